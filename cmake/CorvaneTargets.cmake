@@ -1,0 +1,113 @@
+# Helpers every CMakeLists of the project uses, so that warnings, test labels,
+# fuzz targets and benchmarks are set up one way.
+
+# Our own code builds with warnings as errors; third-party headers come in as SYSTEM.
+function(corvane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
+endfunction()
+
+# corvane_library(<name> [STATIC|INTERFACE] SOURCES ... [LIBRARIES ...])
+# A library of the project: the repository root is on its include path so code
+# includes "platform/d3d9.h", "worldfile/ChunkFile.h" and so on.
+function(corvane_library name)
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LIBRARIES" ${ARGN})
+  if(ARG_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LIBRARIES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
+    corvane_warnings(${name})
+  endif()
+endfunction()
+
+# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s] [ENVIRONMENT ...])
+# One GoogleTest executable; each test case becomes a CTest test with the label.
+# unit and gl tests run on the headless window backend; gui tests on a real display.
+function(corvane_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LABEL MATCHES "^(unit|gl|gui)$")
+    message(FATAL_ERROR "corvane_add_test(${name}): LABEL must be unit, gl or gui")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(environment
+      "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      "CORVANE_SHARED_DIR=${CORVANE_SHARED_DIR}"
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+      ${ARG_ENVIRONMENT})
+  if(NOT ARG_LABEL STREQUAL "gui")
+    list(APPEND environment "CORVANE_BACKEND=headless")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+      CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")
+  corvane_warnings(${name})
+  gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()
+
+# corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [SEEDS dir...] [SEED_GENERATOR target])
+# A libFuzzer target (LLVMFuzzerTestOneInput). In the fuzz preset it links libFuzzer and
+# becomes a CTest test labelled fuzz that runs for CORVANE_FUZZ_SECONDS; in every other
+# build it links a replay driver and becomes a unit test that runs every seed once, so the
+# seeds are checked under the sanitizers of the asan preset too.
+# SEED_GENERATOR names an executable that writes seeds into the folder given as its
+# only argument; it runs before the fuzzer as a test fixture.
+function(corvane_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SEED_GENERATOR" "SOURCES;LIBRARIES;SEEDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  corvane_warnings(${name})
+  add_dependencies(corvane_fuzzers ${name})
+
+  set(seed_dirs ${ARG_SEEDS})
+  if(ARG_SEED_GENERATOR)
+    set(generated "${CMAKE_BINARY_DIR}/fuzz-seeds/${name}")
+    add_test(NAME ${name}_seeds_generate COMMAND ${ARG_SEED_GENERATOR} ${generated})
+    set_tests_properties(${name}_seeds_generate PROPERTIES FIXTURES_SETUP ${name}_seeds)
+    list(APPEND seed_dirs ${generated})
+  endif()
+
+  if(CORVANE_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(corpus "${CMAKE_BINARY_DIR}/fuzz-corpus/${name}")
+    file(MAKE_DIRECTORY ${corpus})
+    add_test(NAME ${name}
+        COMMAND ${name} -max_total_time=${CORVANE_FUZZ_SECONDS} -rss_limit_mb=2048
+                -timeout=10 -print_final_stats=1 ${corpus} ${seed_dirs})
+    set(label fuzz)
+    math(EXPR timeout "${CORVANE_FUZZ_SECONDS} + 120")
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${seed_dirs})
+    set(label unit)
+    set(timeout 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout}
+      ENVIRONMENT "CORVANE_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+  if(ARG_SEED_GENERATOR)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_seeds)
+    set_tests_properties(${name}_seeds_generate PROPERTIES LABELS ${label})
+  endif()
+endfunction()
+
+# corvane_add_bench(<name> SOURCES ... [LIBRARIES ...]): a benchmark program in bench/.
+# Benchmarks are built with everything else and run by hand; they print their figures.
+function(corvane_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  target_compile_definitions(${name} PRIVATE
+      CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")
+  corvane_warnings(${name})
+endfunction()

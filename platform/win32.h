@@ -1,0 +1,9 @@
+// The Win32 subset Corvane calls, as the platform spells it: base types and handles,
+// the C runtime helpers, the file opener for Windows-style paths, the clocks, and the
+// user interface (windows, messages, menus, dialogs, input, message boxes, the
+// open-file dialog). The pieces live in platform/win32/.
+#pragma once
+
+#include "platform/win32/types.h"
+#include "platform/win32/crt.h"
+#include "platform/win32/file_path.h"
