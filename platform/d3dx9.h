@@ -1,0 +1,6 @@
+// D3DX 9 as Corvane uses it: vector and matrix math, meshes and progressive meshes,
+// frame hierarchies from .x files, textures from image files, and the effect pass
+// interface. The pieces live in platform/d3dx9/, one concern a folder.
+#pragma once
+
+#include "platform/d3d9.h"
