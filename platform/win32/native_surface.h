@@ -1,0 +1,19 @@
+// What the renderer needs of a window to draw into it: the native X11 window of its
+// client area (none on the headless backend), the client size and the states that make
+// a fullscreen device lost.
+#pragma once
+
+#include "platform/win32/types.h"
+
+struct NativeWindowSurface {
+    void* x11Display;         // X11 Display*, null on the headless backend
+    unsigned long x11Window;  // XID of the client-area child window, 0 on headless
+    LONG clientWidth;
+    LONG clientHeight;
+    bool minimized;
+    bool focused;
+};
+
+// Fills *out for a live window; false, leaving *out as it was, for an invalid window
+// or a null out.
+bool GetNativeWindowSurface(HWND window, NativeWindowSurface* out);
