@@ -4,3 +4,4 @@
 #pragma once
 
 #include "platform/d3d9.h"
+#include "platform/d3dx9/math/vector_math.h"

@@ -5,5 +5,6 @@
 #pragma once
 
 #include "platform/win32/types.h"
+#include "platform/win32/clock.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/file_path.h"
