@@ -1,0 +1,22 @@
+// Inflation of a compressed .x body ("tzip", "bzip"): a 32-bit size of the whole
+// uncompressed file (header included), then blocks of 16-bit uncompressed size,
+// 16-bit compressed size (counting the "CK" signature), "CK" and raw deflate data; each
+// block is inflated with the previous block's output as its dictionary.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace xfile {
+
+// Largest uncompressed block the format allows.
+constexpr size_t kMszipBlockBytes = 32768;
+
+// body/size: the bytes after the 16-byte header. False for a truncated block, a missing
+// signature, corrupt deflate data, a block that inflates to another size than it says
+// or to more than 32 KiB, or a total that differs from the size field. The output grows
+// only as blocks really inflate, so a lying size field cannot make it allocate.
+bool InflateMszip(const uint8_t* body, size_t size, std::vector<uint8_t>& out);
+
+} // namespace xfile
