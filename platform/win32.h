@@ -8,3 +8,8 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/crt.h"
 #include "platform/win32/file_path.h"
+#include "platform/win32/window.h"
+#include "platform/win32/menu.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/input.h"
+#include "platform/win32/common_dialogs.h"

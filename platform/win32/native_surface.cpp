@@ -1,10 +1,23 @@
-// The native surface of a window, answered by the window registry and its backend.
+// The native surface of a window: the core's sizes and states, the backend's native ids.
 #include "platform/win32/native_surface.h"
 
-bool GetNativeWindowSurface(HWND window, NativeWindowSurface* out)
+#include "platform/win32/backend.h"
+#include "platform/win32/core.h"
+
+using namespace win32;
+
+bool GetNativeWindowSurface(HWND handle, NativeWindowSurface* out)
 {
-    // Windows arrive with the window registry; until then no handle is valid.
-    (void)window;
-    (void)out;
-    return false;
+    const Window* window = FindWindow(handle);
+    if (!window || !out || window->kind == WindowKind::Control) {
+        return false;
+    }
+    NativeWindowSurface surface = {};
+    surface.clientWidth = window->clientWidth;
+    surface.clientHeight = window->clientHeight;
+    surface.minimized = window->minimized;
+    surface.focused = window->focused;
+    ActiveBackend().GetNativeSurface(*window, &surface);
+    *out = surface;
+    return true;
 }
