@@ -371,7 +371,7 @@ TEST(PlayerTest, FrictionSlowsWithoutReversing)
         float elapsed;
         float speed;
     };
-    const Case cases[] = {{0.01f, 6.0f}, {0.05f, 0.0f}, {0.025f, 0.0f}, {0.0f, 10.0f}};
+    const Case cases[] = {{0.01f, 6.0f}, {0.05f, 0.0f}, {0.0275f, 0.0f}, {0.025f, 0.0f}, {0.0f, 10.0f}};
     const D3DXVECTOR3 heading = Unit(D3DXVECTOR3(3, -4, 12));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsed);

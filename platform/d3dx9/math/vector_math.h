@@ -8,6 +8,9 @@
 
 #include "platform/d3d9.h"
 
+// The vector and matrix types are plain packed floats: default construction leaves them
+// unset, as a C structure would be; `D3DXVECTOR3 v{}` or the component constructors set them.
+
 // Component-wise arithmetic shared by the vector types. Vector lists its members in
 // Vector::Components, so the operators never index past a named field.
 template <typename Vector>
@@ -35,8 +38,10 @@ struct D3DXVectorArithmetic {
     }
     Vector& operator/=(float divisor)
     {
-        const float factor = 1.0f / divisor;
-        return *this *= factor;
+        for (auto member : Vector::Components) {
+            Self().*member /= divisor;
+        }
+        return Self();
     }
 
     Vector operator+() const { return Self(); }
