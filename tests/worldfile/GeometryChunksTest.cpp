@@ -1,0 +1,339 @@
+// The geometry chunks: mesh, surfaces, indices and vertices payloads into the mesh
+// records, the parents each chunk needs, and the limits of the lists.
+#include "worldfile/WorldFileLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/worldfile/WorldFileTestSupport.h"
+#include "tools/zolwriter/ZolWriter.h"
+
+namespace {
+
+uint32_t Load(WorldFileLoader& loader, const ZolWriter& writer)
+{
+    TempWorldFile file(writer.Bytes());
+    return ThrownCode([&] { loader.Load(file.Path(), 0); });
+}
+
+ZolVertex Vertex(float x, std::vector<float> texCoords = {})
+{
+    ZolVertex vertex;
+    vertex.position = {x, x + 1, x + 2};
+    vertex.normal = {0, 1, 0};
+    vertex.texCoords = std::move(texCoords);
+    return vertex;
+}
+
+TEST(GeometryChunks, ReadsEveryPartOfMeshesAndSurfaces)
+{
+    ZolMesh mesh;
+    mesh.name = "rock";
+    mesh.componentFlags = 0x0F;
+    mesh.transform[13] = 4.0f;
+    mesh.boundsMin = {-1, -2, -3};
+    mesh.boundsMax = {1, 2, 3};
+    mesh.auxValue = 0xABCD;
+    mesh.customData = {5, 6};
+
+    ZolSurface full;
+    full.surfaceFlags = 0x1FF;
+    full.auxTriple = {1, 2, 3};
+    full.auxByte = 4;
+    full.style = 0x9;
+    full.blockKind = 7;
+    full.blockData = {1, 2, 3};
+    full.textureLayers = {3, 4};
+    full.materialLayers = {-1, 2};
+    full.auxLayersA = {5, 6};
+    full.auxLayersB = {7, 8};
+    full.customData = {42};
+    ZolSurface styleAndBlock;
+    styleAndBlock.surfaceFlags = 0x00C;
+    styleAndBlock.style = 0x12345678;
+    styleAndBlock.blockKind = 2;
+    styleAndBlock.blockData = {9};
+
+    ZolWriter writer;
+    writer.MeshChunk(mesh, {full, styleAndBlock}, {}, {});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    ASSERT_EQ(loader.meshes.size(), 1u);
+    const WorldMesh& m = *loader.meshes[0];
+    EXPECT_STREQ(m.name, "rock");
+    EXPECT_EQ(m.componentFlags, 0x0Fu);
+    EXPECT_EQ(m.transform[13], 4.0f);
+    EXPECT_EQ(m.boundsMin[2], -3.0f);
+    EXPECT_EQ(m.boundsMax[1], 2.0f);
+    EXPECT_EQ(m.auxValue, 0xABCDu);
+    ASSERT_EQ(m.customDataSize, 2);
+    EXPECT_EQ(m.customData[1], 6);
+    ASSERT_EQ(m.surfaceCount, 2u);
+
+    const MeshSurface& s = *m.surfaces[0];
+    EXPECT_EQ(s.surfaceFlags, 0x1FFu);
+    EXPECT_EQ(s.auxTriple[2], 3u);
+    EXPECT_EQ(s.auxByte, 4);
+    EXPECT_EQ(s.style, 0x9u);
+    EXPECT_EQ(s.block.kind, 7);
+    ASSERT_EQ(s.block.size, 3);
+    EXPECT_EQ(s.block.data[2], 3);
+    ASSERT_EQ(s.layerCount, 2);
+    EXPECT_EQ(s.textureLayers[0], 3);
+    EXPECT_EQ(s.materialLayers[0], -1);
+    EXPECT_EQ(s.auxLayersA[1], 6);
+    EXPECT_EQ(s.auxLayersB[1], 8);
+    ASSERT_EQ(s.customDataSize, 1);
+    EXPECT_EQ(s.customData[0], 42);
+
+    const MeshSurface& t = *m.surfaces[1];
+    EXPECT_EQ(t.style, 0x12345678u);
+    EXPECT_EQ(t.block.kind, 2);
+    EXPECT_EQ(t.layerCount, 0);
+}
+
+TEST(GeometryChunks, MeshWithoutComponentsKeepsDefaults)
+{
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, {}, {{0, 1, {}}}, {});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    const WorldMesh& m = *loader.meshes[0];
+    EXPECT_EQ(m.name, nullptr);
+    EXPECT_EQ(m.transform[0], 1.0f);
+    EXPECT_EQ(m.transform[12], 0.0f);
+    EXPECT_EQ(m.boundsMin[0], 9999999.0f);
+    EXPECT_EQ(m.boundsMax[0], -9999999.0f);
+    EXPECT_EQ(m.surfaceCount, 0u);
+}
+
+TEST(GeometryChunks, UnflaggedLayerArraysGetUnfilledEntries)
+{
+    ZolSurface surface;
+    surface.surfaceFlags = 0x030;
+    surface.textureLayers = {1, 2};
+    surface.materialLayers = {3, 4};
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, {surface}, {}, {});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    const MeshSurface& s = *loader.meshes[0]->surfaces[0];
+    ASSERT_EQ(s.layerCount, 2);
+    EXPECT_EQ(s.textureLayers[1], 2);
+    EXPECT_EQ(s.materialLayers[1], 4);
+    ASSERT_NE(s.auxLayersA, nullptr);
+    ASSERT_NE(s.auxLayersB, nullptr);
+}
+
+TEST(GeometryChunks, IndexListsAreStoredOrSkippedByTheirOwnFlags)
+{
+    const std::vector<ZolIndexList> lists = {
+        {ZolWriter::PRIMITIVE_LIST | ZolWriter::INDEX_16BIT, 1, {0, 1, 2, 65535}},
+        {ZolWriter::INDEX_SKIP_32BIT, 0, {0x11111111, 0x22222222}},
+        {ZolWriter::INDEX_16BIT, 0, {7, 8, 9}},
+        {ZolWriter::PRIMITIVE_FAN, 1, {70000, 3}},
+    };
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, std::vector<ZolSurface>(4), lists, {});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    MeshSurface** s = loader.meshes[0]->surfaces;
+    ASSERT_EQ(s[0]->indexCount, 4);
+    EXPECT_EQ(s[0]->indices[3], 65535u);
+    EXPECT_EQ(s[0]->indexFlags, 0x09);
+    EXPECT_EQ(s[0]->indexFlags & 0xFC, ZolWriter::PRIMITIVE_LIST);
+    EXPECT_EQ(s[0]->indexListType, 1);
+    for (int skipped : {1, 2}) {
+        EXPECT_EQ(s[skipped]->indexCount, 0);
+        EXPECT_EQ(s[skipped]->indexListType, 0);
+        EXPECT_EQ(s[skipped]->indices, nullptr);
+    }
+    ASSERT_EQ(s[3]->indexCount, 2);
+    EXPECT_EQ(s[3]->indices[0], 70000u);
+    EXPECT_EQ(s[3]->indices[1], 3u);
+}
+
+TEST(GeometryChunks, VertexListsFollowTheirFlagsAndLayout)
+{
+    ZolVertexList defaultLayoutNoCoords{ZolWriter::PRIMITIVE_STRIP, ZolWriter::VERTEX_POSITION, {}, {Vertex(1)}};
+    ZolVertexList defaultLayout{ZolWriter::PRIMITIVE_FAN,
+                                ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_NORMAL | ZolWriter::VERTEX_TEXCOORDS,
+                                {},
+                                {Vertex(1, {0.5f, 0.25f}), Vertex(2, {1, 0})}};
+    ZolVertexList explicitLayout{0,
+                                 ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_AUX_A |
+                                     ZolWriter::VERTEX_AUX_B | ZolWriter::VERTEX_AUX_C | ZolWriter::VERTEX_AUX_D,
+                                 {3, 0, 1},
+                                 {Vertex(0, {1, 2, 3, 4})}};
+    explicitLayout.vertices[0].auxValueA = 10;
+    explicitLayout.vertices[0].auxValueD = 13;
+    ZolVertexList noSets{0, ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_POSITION,
+                         {}, {Vertex(9)}};
+
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, std::vector<ZolSurface>(4), {},
+                     {defaultLayoutNoCoords, defaultLayout, explicitLayout, noSets});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    MeshSurface** s = loader.meshes[0]->surfaces;
+
+    EXPECT_EQ(s[0]->vertexPrimitive, ZolWriter::PRIMITIVE_STRIP);
+    ASSERT_EQ(s[0]->vertexCount, 1);
+    EXPECT_EQ(s[0]->vertices[0].position[2], 3.0f);
+    ASSERT_EQ(s[0]->texCoordSetCount, 1);
+    EXPECT_EQ(s[0]->texCoordDims[0], 2);
+    EXPECT_EQ(s[0]->vertices[0].texCoordSets, nullptr);
+
+    ASSERT_EQ(s[1]->vertexCount, 2);
+    EXPECT_EQ(s[1]->vertices[1].position[0], 2.0f);
+    EXPECT_EQ(s[1]->vertices[1].normal[1], 1.0f);
+    ASSERT_EQ(s[1]->vertices[0].texCoordSetCount, 1);
+    EXPECT_EQ(s[1]->vertices[0].texCoordSets[0][1], 0.25f);
+
+    ASSERT_EQ(s[2]->texCoordSetCount, 3);
+    EXPECT_EQ(s[2]->texCoordDims[2], 1);
+    const SurfaceVertex& v = s[2]->vertices[0];
+    EXPECT_EQ(v.auxValueA, 10u);
+    EXPECT_EQ(v.auxValueD, 13u);
+    EXPECT_EQ(v.position[0], 0.0f);
+    ASSERT_EQ(v.texCoordSetCount, 3);
+    EXPECT_EQ(v.texCoordSets[0][2], 3.0f);
+    EXPECT_EQ(v.texCoordSets[1], nullptr);
+    EXPECT_EQ(v.texCoordSets[2][0], 4.0f);
+
+    EXPECT_EQ(s[3]->texCoordSetCount, 0);
+    ASSERT_EQ(s[3]->vertexCount, 1);
+    EXPECT_EQ(s[3]->vertices[0].position[0], 9.0f);
+    EXPECT_EQ(s[3]->vertices[0].texCoordSets, nullptr);
+}
+
+TEST(GeometryChunks, ChunksNeedTheirParents)
+{
+    const ZolVertexList list{0, ZolWriter::VERTEX_POSITION, {}, {Vertex(5)}};
+    struct Case {
+        const char* name;
+        uint16_t parent; // 0: top level
+        uint16_t child;
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {"surfaces at top level", 0, ZolWriter::CHUNK_SURFACES, CHUNKERR_BADPARENT},
+        {"indices at top level", 0, ZolWriter::CHUNK_INDICES, CHUNKERR_BADPARENT},
+        {"vertices at top level", 0, ZolWriter::CHUNK_VERTICES, CHUNKERR_BADPARENT},
+        {"indices under a mesh", ZolWriter::CHUNK_MESH, ZolWriter::CHUNK_INDICES, CHUNKERR_BADPARENT},
+        {"vertices under a mesh", ZolWriter::CHUNK_MESH, ZolWriter::CHUNK_VERTICES, 0},
+    };
+    for (const Case& c : cases) {
+        ZolWriter writer;
+        if (c.parent) {
+            writer.BeginChunk(ZolWriter::CHUNK_MESH);
+            writer.MeshPayload(ZolMesh{});
+            writer.BeginChildren();
+            writer.BeginChunk(ZolWriter::CHUNK_SURFACES);
+            writer.SurfacesPayload({ZolSurface{}});
+            writer.EndChunk();
+        }
+        writer.BeginChunk(c.child);
+        if (c.child == ZolWriter::CHUNK_SURFACES) {
+            writer.SurfacesPayload({});
+        } else if (c.child == ZolWriter::CHUNK_INDICES) {
+            writer.IndicesPayload({});
+        } else {
+            writer.VerticesPayload({list});
+        }
+        writer.EndChunk();
+        if (c.parent) {
+            writer.EndChunk();
+        }
+        WorldFileLoader loader;
+        EXPECT_EQ(Load(loader, writer), c.error) << c.name;
+        if (c.error == 0) {
+            ASSERT_EQ(loader.meshes.size(), 1u);
+            ASSERT_EQ(loader.meshes[0]->surfaces[0]->vertexCount, 1) << c.name;
+            EXPECT_EQ(loader.meshes[0]->surfaces[0]->vertices[0].position[0], 5.0f);
+        }
+    }
+}
+
+TEST(GeometryChunks, VerticesOfAnotherFormatAreSkipped)
+{
+    ZolWriter writer;
+    writer.BeginChunk(ZolWriter::CHUNK_MESH);
+    writer.MeshPayload(ZolMesh{});
+    writer.BeginChildren();
+    writer.BeginChunk(ZolWriter::CHUNK_SURFACES);
+    writer.SurfacesPayload({ZolSurface{}});
+    writer.BeginChildren();
+    writer.BeginChunk(ZolWriter::CHUNK_VERTICES);
+    writer.VerticesPayload({{0, ZolWriter::VERTEX_POSITION, {}, {Vertex(1)}}}, 2);
+    writer.EndChunk();
+    writer.EndChunk();
+    writer.EndChunk();
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    EXPECT_EQ(loader.meshes[0]->surfaces[0]->vertexCount, 0);
+}
+
+TEST(GeometryChunks, VertexListsBeyondTheSurfacesAreDropped)
+{
+    const ZolVertexList list{0, ZolWriter::VERTEX_POSITION, {}, {Vertex(3)}};
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, {ZolSurface{}}, {}, {list, list, list});
+    writer.MaterialsChunk({{"after", {}, {}, {}, {}, 0}});
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    ASSERT_EQ(loader.meshes[0]->surfaceCount, 1u);
+    EXPECT_EQ(loader.meshes[0]->surfaces[0]->vertexCount, 1);
+    ASSERT_EQ(loader.materials.size(), 1u);
+}
+
+TEST(GeometryChunks, SurfacesOfLaterChunksAppendAndIndexListsCoverAllOfThem)
+{
+    ZolWriter writer;
+    writer.BeginChunk(ZolWriter::CHUNK_MESH);
+    writer.MeshPayload(ZolMesh{});
+    writer.BeginChildren();
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        writer.BeginChunk(ZolWriter::CHUNK_SURFACES);
+        writer.SurfacesPayload({ZolSurface{}});
+        writer.BeginChildren();
+        writer.BeginChunk(ZolWriter::CHUNK_INDICES);
+        std::vector<ZolIndexList> lists(static_cast<size_t>(chunk + 1), ZolIndexList{ZolWriter::INDEX_16BIT, 1, {1, 2}});
+        writer.IndicesPayload(lists);
+        writer.EndChunk();
+        writer.EndChunk();
+    }
+    writer.EndChunk();
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+    ASSERT_EQ(loader.meshes[0]->surfaceCount, 2u);
+    EXPECT_EQ(loader.meshes[0]->surfaces[0]->indexCount, 4);
+    EXPECT_EQ(loader.meshes[0]->surfaces[1]->indexCount, 2);
+}
+
+// Two index chunks that together would give one surface more than 65535 indices.
+TEST(GeometryChunks, IndexCountBeyond16BitsFailsTheLoad)
+{
+    std::vector<uint32_t> indices(40000, 1);
+    ZolWriter writer;
+    writer.BeginChunk(ZolWriter::CHUNK_MESH);
+    writer.MeshPayload(ZolMesh{});
+    writer.BeginChildren();
+    writer.BeginChunk(ZolWriter::CHUNK_SURFACES);
+    writer.SurfacesPayload({ZolSurface{}});
+    writer.BeginChildren();
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        writer.BeginChunk(ZolWriter::CHUNK_INDICES);
+        writer.IndicesPayload({{ZolWriter::INDEX_16BIT, 1, indices}});
+        writer.EndChunk();
+    }
+    writer.EndChunk();
+    writer.EndChunk();
+    WorldFileLoader loader;
+    EXPECT_EQ(Load(loader, writer), CHUNKERR_NOMEMORY);
+    EXPECT_EQ(loader.meshes[0]->surfaces[0]->indexCount, 40000);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// The geometry chunk handlers of WorldFileLoader: mesh, surfaces, indices and vertices.
+// The surfaces handler reads its entries before it walks its children, so the surfaces
+// exist when their index and vertex lists arrive; both lists address them by position.
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "worldfile/WorldFileLoader.h"
+
+namespace {
+
+constexpr uint32_t MESH_TRANSFORM = 0x01;
+constexpr uint32_t MESH_BOUNDS = 0x02;
+constexpr uint32_t MESH_AUX_VALUE = 0x04;
+constexpr uint32_t MESH_CUSTOM_DATA = 0x08;
+
+constexpr uint32_t SURFACE_AUX_TRIPLE = 0x001;
+constexpr uint32_t SURFACE_AUX_BYTE = 0x002;
+constexpr uint32_t SURFACE_BLOCK = 0x004;
+constexpr uint32_t SURFACE_STYLE = 0x008;
+constexpr uint32_t SURFACE_LAYERS = 0x0F0;
+constexpr uint32_t SURFACE_CUSTOM_DATA = 0x100;
+
+constexpr uint32_t VERTEX_POSITION = 0x01;
+constexpr uint32_t VERTEX_AUX_A = 0x02;
+constexpr uint32_t VERTEX_NORMAL = 0x04;
+constexpr uint32_t VERTEX_AUX_B = 0x08;
+constexpr uint32_t VERTEX_AUX_C = 0x10;
+constexpr uint32_t VERTEX_AUX_D = 0x20;
+constexpr uint32_t VERTEX_TEXCOORDS = 0x40;
+constexpr uint32_t VERTEX_LAYOUT = 0x80;
+
+constexpr uint8_t INDEX_LIST_STORED = 1;
+constexpr uint8_t INDEX_STORED_16BIT = 0x01;
+constexpr uint8_t INDEX_SKIPPED_32BIT = 0x02;
+
+// Smallest vertex list: primitive, vertex count and vertex flags.
+constexpr uint64_t VERTEX_LIST_MIN = 1 + 2 + 4;
+// Smallest index list: count, flags and type.
+constexpr uint64_t INDEX_LIST_MIN = 2 + 1 + 1;
+// Smallest surface entry: its flags.
+constexpr uint64_t SURFACE_ENTRY_MIN = 4;
+
+WorldFileLoader* LoaderOf(void* userData) { return static_cast<WorldFileLoader*>(userData); }
+
+WorldMesh* MeshOf(ChunkParent* parent, uint16_t id, uint16_t otherId)
+{
+    if (!parent || (parent->id != id && parent->id != otherId) || !parent->object) {
+        throw CHUNKERR_BADPARENT;
+    }
+    return static_cast<WorldMesh*>(parent->object);
+}
+
+// Bytes one vertex occupies in the file.
+uint64_t VertexSize(uint32_t flags, uint8_t setCount, const uint8_t* dims)
+{
+    uint64_t size = 0;
+    size += flags & VERTEX_POSITION ? 12 : 0;
+    size += flags & VERTEX_AUX_A ? 4 : 0;
+    size += flags & VERTEX_NORMAL ? 12 : 0;
+    size += flags & VERTEX_AUX_B ? 4 : 0;
+    size += flags & VERTEX_AUX_C ? 4 : 0;
+    size += flags & VERTEX_AUX_D ? 4 : 0;
+    if (flags & VERTEX_TEXCOORDS) {
+        for (uint8_t i = 0; i < setCount; ++i) {
+            size += 4u * dims[i];
+        }
+    }
+    return size;
+}
+
+} // namespace
+
+int WorldFileLoader::OnMeshChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
+{
+    WorldFileLoader* loader = LoaderOf(userData);
+    WorldMesh* mesh = new (std::nothrow) WorldMesh();
+    if (!mesh) {
+        throw CHUNKERR_NOMEMORY;
+    }
+    loader->Link(mesh, loader->meshes, parent);
+    loader->ReadString(1, &mesh->name);
+    loader->Skip(8);
+    mesh->componentFlags = loader->ReadValue<uint32_t>();
+    if (mesh->componentFlags & MESH_TRANSFORM) {
+        loader->ReadExact(mesh->transform, sizeof mesh->transform);
+    }
+    if (mesh->componentFlags & MESH_BOUNDS) {
+        loader->ReadExact(mesh->boundsMin, sizeof mesh->boundsMin);
+        loader->ReadExact(mesh->boundsMax, sizeof mesh->boundsMax);
+    }
+    if (mesh->componentFlags & MESH_AUX_VALUE) {
+        mesh->auxValue = loader->ReadValue<uint32_t>();
+    }
+    if (mesh->componentFlags & MESH_CUSTOM_DATA) {
+        loader->ReadCustomData(chunk, &mesh->customDataSize, &mesh->customData);
+    }
+    ChunkParent self{CHUNK_MESH, mesh};
+    loader->DispatchChunks(&self);
+    return 0;
+}
+
+int WorldFileLoader::OnSurfacesChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
+{
+    WorldFileLoader* loader = LoaderOf(userData);
+    WorldMesh* mesh = MeshOf(parent, CHUNK_MESH, CHUNK_MESH);
+    const uint32_t count = loader->ReadValue<uint32_t>();
+    loader->RequireRoom(chunk, count, SURFACE_ENTRY_MIN);
+    const int first = mesh->AddSurfaces(count);
+    if (first < 0) {
+        throw CHUNKERR_NOMEMORY;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        MeshSurface* surface = mesh->surfaces[static_cast<uint32_t>(first) + i];
+        const uint32_t flags = loader->ReadValue<uint32_t>();
+        surface->surfaceFlags = flags;
+        if (flags & SURFACE_AUX_TRIPLE) {
+            loader->ReadExact(surface->auxTriple, sizeof surface->auxTriple);
+        }
+        if (flags & SURFACE_AUX_BYTE) {
+            surface->auxByte = loader->ReadValue<uint8_t>();
+        }
+        if (flags & SURFACE_STYLE) {
+            surface->style = loader->ReadValue<uint32_t>();
+        }
+        if (flags & SURFACE_BLOCK) {
+            loader->ReadTaggedBlock(&surface->block);
+        }
+        if (flags & SURFACE_LAYERS) {
+            const uint8_t layers = loader->ReadValue<uint8_t>();
+            loader->RequireRoom(chunk, layers, 2u * std::popcount(flags & SURFACE_LAYERS));
+            const int firstLayer = surface->AddLayers(layers);
+            if (firstLayer < 0) {
+                throw CHUNKERR_NOMEMORY;
+            }
+            int16_t* arrays[] = {surface->textureLayers, surface->materialLayers, surface->auxLayersA,
+                                 surface->auxLayersB};
+            for (int a = 0; a < 4 && layers > 0; ++a) {
+                if (flags & (0x010u << a)) {
+                    loader->ReadExact(arrays[a] + firstLayer, 2u * layers);
+                }
+            }
+        }
+        if (flags & SURFACE_CUSTOM_DATA) {
+            loader->ReadCustomData(chunk, &surface->customDataSize, &surface->customData);
+        }
+    }
+    ChunkParent self{CHUNK_SURFACES, mesh};
+    loader->DispatchChunks(&self);
+    return 0;
+}
+
+int WorldFileLoader::OnIndicesChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
+{
+    WorldFileLoader* loader = LoaderOf(userData);
+    WorldMesh* mesh = MeshOf(parent, CHUNK_SURFACES, CHUNK_SURFACES);
+    loader->Skip(4);
+    loader->Skip(4);
+    loader->RequireRoom(chunk, mesh->surfaceCount, INDEX_LIST_MIN);
+    for (uint32_t s = 0; s < mesh->surfaceCount; ++s) {
+        MeshSurface* surface = mesh->surfaces[s];
+        const uint16_t count = loader->ReadValue<uint16_t>();
+        const uint8_t flags = loader->ReadValue<uint8_t>();
+        const uint8_t type = loader->ReadValue<uint8_t>();
+        if (type != INDEX_LIST_STORED) {
+            const uint32_t width = flags & INDEX_SKIPPED_32BIT ? 4 : 2;
+            loader->RequireRoom(chunk, count, width);
+            loader->Skip(static_cast<int32_t>(count * width));
+            continue;
+        }
+        const uint32_t width = flags & INDEX_STORED_16BIT ? 2 : 4;
+        loader->RequireRoom(chunk, count, width);
+        const int first = surface->AddIndices(count);
+        if (first < 0) {
+            throw CHUNKERR_NOMEMORY;
+        }
+        if (count > 0) {
+            uint32_t* target = surface->indices + first;
+            loader->ReadExact(target, count * width);
+            if (width == 2) {
+                // Widen in place from the back, so no entry is overwritten before it is read.
+                for (int i = count - 1; i >= 0; --i) {
+                    uint16_t narrow;
+                    std::memcpy(&narrow, reinterpret_cast<uint8_t*>(target) + 2 * i, 2);
+                    target[i] = narrow;
+                }
+            }
+        }
+        surface->indexFlags = flags;
+        surface->indexListType = type;
+    }
+    return 0;
+}
+
+int WorldFileLoader::OnVerticesChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
+{
+    WorldFileLoader* loader = LoaderOf(userData);
+    WorldMesh* mesh = MeshOf(parent, CHUNK_MESH, CHUNK_SURFACES);
+    if (loader->ReadValue<uint8_t>() != 1) {
+        return 0;
+    }
+    loader->Skip(4);
+    const uint32_t count = loader->ReadValue<uint32_t>();
+    // Lists beyond the mesh's surfaces have no surface to go to; the walk skips them
+    // with the rest of the chunk.
+    const uint32_t lists = count < mesh->surfaceCount ? count : mesh->surfaceCount;
+    loader->RequireRoom(chunk, lists, VERTEX_LIST_MIN);
+    for (uint32_t s = 0; s < lists; ++s) {
+        loader->ReadVertexList(chunk, mesh->surfaces[s]);
+    }
+    return 0;
+}
+
+void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surface)
+{
+    surface->vertexPrimitive = ReadValue<uint8_t>();
+    const uint16_t count = ReadValue<uint16_t>();
+    const uint32_t flags = ReadValue<uint32_t>();
+    surface->vertexFlags = flags;
+    uint8_t setCount = 1;
+    uint8_t dims[255] = {2};
+    if (flags & VERTEX_LAYOUT) {
+        setCount = ReadValue<uint8_t>();
+        ReadExact(dims, setCount);
+    }
+    surface->texCoordSetCount = setCount;
+    if (setCount > 0) {
+        uint8_t* copy = static_cast<uint8_t*>(std::malloc(setCount));
+        if (!copy) {
+            throw CHUNKERR_NOMEMORY;
+        }
+        std::memcpy(copy, dims, setCount);
+        std::free(surface->texCoordDims);
+        surface->texCoordDims = copy;
+    }
+
+    // A vertex without any part still counts one byte, so a count the chunk cannot
+    // back with bytes never turns into a large allocation.
+    const uint64_t vertexSize = VertexSize(flags, setCount, dims);
+    RequireRoom(chunk, count, vertexSize > 0 ? vertexSize : 1);
+    if (count == 0) {
+        return;
+    }
+    const int first = surface->AddVertices(count);
+    if (first < 0) {
+        throw CHUNKERR_NOMEMORY;
+    }
+    const bool coordinates = (flags & VERTEX_TEXCOORDS) && setCount > 0;
+    for (int v = first; v < first + count; ++v) {
+        SurfaceVertex& vertex = surface->vertices[v];
+        if (flags & VERTEX_POSITION) {
+            ReadExact(vertex.position, sizeof vertex.position);
+        }
+        if (flags & VERTEX_AUX_A) {
+            ReadExact(&vertex.auxValueA, 4);
+        }
+        if (flags & VERTEX_NORMAL) {
+            ReadExact(vertex.normal, sizeof vertex.normal);
+        }
+        if (flags & VERTEX_AUX_B) {
+            ReadExact(&vertex.auxValueB, 4);
+        }
+        if (flags & VERTEX_AUX_C) {
+            ReadExact(&vertex.auxValueC, 4);
+        }
+        if (flags & VERTEX_AUX_D) {
+            ReadExact(&vertex.auxValueD, 4);
+        }
+        if (coordinates) {
+            if (!vertex.AllocTexCoordSets(setCount, dims)) {
+                throw CHUNKERR_NOMEMORY;
+            }
+            for (uint8_t i = 0; i < setCount; ++i) {
+                if (dims[i] > 0) {
+                    ReadExact(vertex.texCoordSets[i], 4u * dims[i]);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,272 @@
+// World-file records: construction, growers, allocators, author tests and destruction.
+#include "worldfile/WorldRecords.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr float BOUNDS_UNSET = 9999999.0f;
+
+// Replaces *array by one of count + n elements holding the old count in front and
+// zeros behind; false and nothing changed when it cannot be allocated.
+template <typename T>
+bool GrowArray(T** array, size_t count, size_t n)
+{
+    T* grown = static_cast<T*>(std::calloc(count + n, sizeof(T)));
+    if (!grown) {
+        return false;
+    }
+    if (count > 0) {
+        std::memcpy(grown, *array, count * sizeof(T));
+    }
+    std::free(*array);
+    *array = grown;
+    return true;
+}
+
+} // namespace
+
+SurfaceVertex::SurfaceVertex()
+    : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
+      texCoordSets(nullptr)
+{
+}
+
+SurfaceVertex::~SurfaceVertex() { FreeTexCoordSets(); }
+
+SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
+{
+    if (this != &other) {
+        FreeTexCoordSets();
+        std::memcpy(position, other.position, sizeof position);
+        auxValueA = other.auxValueA;
+        std::memcpy(normal, other.normal, sizeof normal);
+        auxValueB = other.auxValueB;
+        auxValueC = other.auxValueC;
+        auxValueD = other.auxValueD;
+        texCoordSetCount = other.texCoordSetCount;
+        texCoordSets = other.texCoordSets;
+        other.texCoordSetCount = 0;
+        other.texCoordSets = nullptr;
+    }
+    return *this;
+}
+
+// The set pointers and all their floats share one allocation: a vertex usually holds a
+// single two-float set, and one block keeps a large world's vertices compact.
+bool SurfaceVertex::AllocTexCoordSets(uint8_t count, const uint8_t* dims)
+{
+    FreeTexCoordSets();
+    if (count == 0) {
+        return true;
+    }
+    size_t floats = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        floats += dims[i];
+    }
+    void* block = std::calloc(1, count * sizeof(float*) + floats * sizeof(float));
+    if (!block) {
+        return false;
+    }
+    float** sets = static_cast<float**>(block);
+    float* next = reinterpret_cast<float*>(sets + count);
+    for (uint8_t i = 0; i < count; ++i) {
+        sets[i] = dims[i] > 0 ? next : nullptr;
+        next += dims[i];
+    }
+    texCoordSets = sets;
+    texCoordSetCount = count;
+    return true;
+}
+
+void SurfaceVertex::FreeTexCoordSets()
+{
+    std::free(texCoordSets);
+    texCoordSets = nullptr;
+    texCoordSetCount = 0;
+}
+
+MeshSurface::MeshSurface()
+    : surfaceFlags(0), auxTriple(), auxByte(0), style(0), block(), layerCount(0), textureLayers(nullptr),
+      materialLayers(nullptr), auxLayersA(nullptr), auxLayersB(nullptr), customDataSize(0), customData(nullptr),
+      vertexFlags(0), vertexPrimitive(0), vertexCount(0), texCoordSetCount(0), texCoordDims(nullptr),
+      indexListType(0), indexFlags(0), indexCount(0), vertices(nullptr), indices(nullptr)
+{
+}
+
+MeshSurface::~MeshSurface()
+{
+    delete[] vertices;
+    std::free(indices);
+    std::free(textureLayers);
+    std::free(materialLayers);
+    std::free(auxLayersA);
+    std::free(auxLayersB);
+    std::free(texCoordDims);
+    std::free(customData);
+    std::free(block.data);
+}
+
+int MeshSurface::AddVertices(uint16_t n)
+{
+    const int first = vertexCount;
+    if (n == 0) {
+        return first;
+    }
+    if (first + n > UINT16_MAX) {
+        return -1;
+    }
+    SurfaceVertex* grown = new (std::nothrow) SurfaceVertex[first + n];
+    if (!grown) {
+        return -1;
+    }
+    for (int i = 0; i < first; ++i) {
+        grown[i] = static_cast<SurfaceVertex&&>(vertices[i]);
+    }
+    delete[] vertices;
+    vertices = grown;
+    vertexCount = static_cast<uint16_t>(first + n);
+    return first;
+}
+
+int MeshSurface::AddIndices(uint16_t n)
+{
+    const int first = indexCount;
+    if (n == 0) {
+        return first;
+    }
+    if (first + n > UINT16_MAX || !GrowArray(&indices, first, n)) {
+        return -1;
+    }
+    indexCount = static_cast<uint16_t>(first + n);
+    return first;
+}
+
+int MeshSurface::AddLayers(uint8_t n)
+{
+    const int first = layerCount;
+    if (n == 0) {
+        return first;
+    }
+    if (first + n > UINT8_MAX) {
+        return -1;
+    }
+    int16_t** arrays[] = {&textureLayers, &materialLayers, &auxLayersA, &auxLayersB};
+    for (int16_t** array : arrays) {
+        if (!GrowArray(array, first, n)) {
+            return -1;
+        }
+    }
+    layerCount = static_cast<uint8_t>(first + n);
+    return first;
+}
+
+WorldMesh::WorldMesh()
+    : name(nullptr), componentFlags(0), transform(), boundsMin{BOUNDS_UNSET, BOUNDS_UNSET, BOUNDS_UNSET},
+      boundsMax{-BOUNDS_UNSET, -BOUNDS_UNSET, -BOUNDS_UNSET}, auxValue(0), customDataSize(0), customData(nullptr),
+      surfaceCount(0), surfaces(nullptr)
+{
+    std::memcpy(transform, IDENTITY, sizeof transform);
+}
+
+WorldMesh::~WorldMesh()
+{
+    for (uint32_t i = 0; i < surfaceCount; ++i) {
+        delete surfaces[i];
+    }
+    std::free(surfaces);
+    std::free(name);
+    std::free(customData);
+}
+
+int WorldMesh::AddSurfaces(uint32_t n)
+{
+    const uint32_t first = surfaceCount;
+    if (n == 0) {
+        return static_cast<int>(first);
+    }
+    if (n > static_cast<uint32_t>(INT_MAX) - first || !GrowArray(&surfaces, first, n)) {
+        return -1;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        MeshSurface* surface = new (std::nothrow) MeshSurface();
+        if (!surface) {
+            return -1;
+        }
+        surfaces[surfaceCount++] = surface;
+    }
+    return static_cast<int>(first);
+}
+
+WorldEntity::WorldEntity()
+    : authorLength(0), author(), typeId(0), name(nullptr), transform(), dataSize(0), data(nullptr)
+{
+    std::memcpy(transform, IDENTITY, sizeof transform);
+}
+
+WorldEntity::~WorldEntity()
+{
+    std::free(data);
+    std::free(name);
+}
+
+bool WorldEntity::AllocData(uint32_t size)
+{
+    std::free(data);
+    // One byte at least, so that a zero-length block is still a block.
+    data = static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1));
+    dataSize = data ? size : 0;
+    return data != nullptr;
+}
+
+bool WorldEntity::IsEntityType(uint16_t type, int16_t length, const char* bytes)
+{
+    if (typeId != type) {
+        return false;
+    }
+    if (length >= 0 && length != authorLength) {
+        return false;
+    }
+    return !bytes || authorLength == 0 || std::memcmp(author, bytes, authorLength) == 0;
+}
+
+bool WorldEntity::HasAuthor(uint8_t length, const char* bytes)
+{
+    if (length != authorLength) {
+        return false;
+    }
+    return length == 0 || (bytes && std::memcmp(author, bytes, length) == 0);
+}
+
+WorldGroup::WorldGroup() : name(nullptr), childCount(0), children(nullptr) {}
+
+WorldGroup::~WorldGroup()
+{
+    std::free(name);
+    for (uint32_t i = 0; i < childCount; ++i) {
+        delete children[i];
+    }
+    std::free(children);
+}
+
+int WorldGroup::AddChildren(uint32_t n)
+{
+    const uint32_t first = childCount;
+    if (n > static_cast<uint32_t>(INT_MAX) - first || (n > 0 && !GrowArray(&children, first, n))) {
+        return -1;
+    }
+    childCount = first + n;
+    return static_cast<int>(first);
+}
+
+WorldMaterial::WorldMaterial() : name(nullptr), diffuse(), ambient(), emissive(), specular(), power(0) {}
+
+void WorldMaterial::Release()
+{
+    std::free(name);
+    name = nullptr;
+}

@@ -1,0 +1,161 @@
+// The records one load of a world file produces: meshes with their surfaces and
+// vertices, entities, groups, materials and textures. Plain data with a few growers;
+// every record owns what its pointers point to (strings and byte/POD arrays are
+// malloc'ed, records and vertex arrays are new'ed). Counts always describe elements
+// that exist: a grower that cannot grow (allocation failure, or a count that would no
+// longer fit its field) returns -1 and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "worldfile/ChunkFile.h"
+
+constexpr uint16_t ENTITY_LIGHT = 16;
+constexpr uint16_t ENTITY_SKYBOX = 514;
+constexpr uint16_t ENTITY_REFERENCE = 515;
+
+// Base of the records that lists and groups hold: meshes, entities and groups.
+class WorldObject {
+public:
+    virtual ~WorldObject() = default;
+};
+
+struct SurfaceVertex {
+    float position[3];
+    uint32_t auxValueA;
+    float normal[3];
+    uint32_t auxValueB;
+    uint32_t auxValueC;
+    uint32_t auxValueD;
+    uint8_t texCoordSetCount;
+    float** texCoordSets; // texCoordSetCount sets; null entries for sets of dimension 0
+
+    SurfaceVertex();
+    ~SurfaceVertex();
+    SurfaceVertex(const SurfaceVertex&) = delete;
+    SurfaceVertex& operator=(const SurfaceVertex&) = delete;
+    // Takes the other vertex's values and coordinate sets, leaving it without sets.
+    SurfaceVertex& operator=(SurfaceVertex&& other) noexcept;
+
+    // Replaces the sets by count new zeroed sets, set i holding dims[i] floats.
+    bool AllocTexCoordSets(uint8_t count, const uint8_t* dims);
+
+private:
+    void FreeTexCoordSets();
+};
+
+class MeshSurface {
+public:
+    uint32_t surfaceFlags;
+    uint32_t auxTriple[3];
+    uint8_t auxByte;
+    uint32_t style;
+    TaggedBlock block;
+    uint8_t layerCount;
+    int16_t* textureLayers;
+    int16_t* materialLayers;
+    int16_t* auxLayersA;
+    int16_t* auxLayersB;
+    uint16_t customDataSize;
+    uint8_t* customData;
+    uint32_t vertexFlags;
+    uint8_t vertexPrimitive;
+    uint16_t vertexCount;
+    uint8_t texCoordSetCount;
+    uint8_t* texCoordDims;
+    uint8_t indexListType;
+    uint8_t indexFlags;
+    uint16_t indexCount;
+    SurfaceVertex* vertices;
+    uint32_t* indices;
+
+    MeshSurface();
+    virtual ~MeshSurface();
+    MeshSurface(const MeshSurface&) = delete;
+    MeshSurface& operator=(const MeshSurface&) = delete;
+
+    // Each returns the index of the first new element, or -1.
+    int AddVertices(uint16_t n);
+    int AddIndices(uint16_t n);
+    // New layer entries start as 0.
+    int AddLayers(uint8_t n);
+};
+
+class WorldMesh : public WorldObject {
+public:
+    char* name;
+    uint32_t componentFlags;
+    float transform[16];
+    float boundsMin[3];
+    float boundsMax[3];
+    uint32_t auxValue;
+    uint16_t customDataSize;
+    uint8_t* customData;
+    uint32_t surfaceCount;
+    MeshSurface** surfaces;
+
+    WorldMesh();
+    ~WorldMesh() override;
+    WorldMesh(const WorldMesh&) = delete;
+    WorldMesh& operator=(const WorldMesh&) = delete;
+
+    // Index of the first new surface, or -1 (the surfaces made before a failure stay).
+    int AddSurfaces(uint32_t n);
+};
+
+class WorldEntity : public WorldObject {
+public:
+    uint8_t authorLength;
+    char author[255];
+    uint16_t typeId;
+    char* name;
+    float transform[16];
+    uint32_t dataSize;
+    uint8_t* data;
+
+    WorldEntity();
+    ~WorldEntity() override;
+    WorldEntity(const WorldEntity&) = delete;
+    WorldEntity& operator=(const WorldEntity&) = delete;
+
+    // Replaces the data by size new bytes; false (and no data) when they cannot be had.
+    bool AllocData(uint32_t size);
+    // A negative authorLength accepts any author length; a null author any author bytes.
+    bool IsEntityType(uint16_t type, int16_t length, const char* bytes);
+    bool HasAuthor(uint8_t length, const char* bytes);
+};
+
+class WorldGroup : public WorldObject {
+public:
+    char* name;
+    uint32_t childCount;
+    WorldObject** children;
+
+    WorldGroup();
+    ~WorldGroup() override;
+    WorldGroup(const WorldGroup&) = delete;
+    WorldGroup& operator=(const WorldGroup&) = delete;
+
+    // Appends n null entries; the old childCount, or -1.
+    int AddChildren(uint32_t n);
+};
+
+struct WorldMaterial {
+    char* name;
+    float diffuse[4];
+    float ambient[4];
+    float emissive[4];
+    float specular[4];
+    float power;
+
+    WorldMaterial();
+    void Release();
+};
+
+struct WorldTexture {
+    uint8_t kind; // 1: an image file named by name
+    char* name;
+    uint8_t auxByte;
+    uint16_t dataSize;
+    uint8_t* data;
+};
