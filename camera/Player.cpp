@@ -222,7 +222,7 @@ void Player::Update(float elapsed)
 
     D3DXVECTOR3 heading;
     D3DXVec3Normalize(&heading, &velocity);
-    // Rounding can leave |heading.y| a hair above 1, where asin has no value.
+    // asin is defined only up to 1; rounding must never push the climb past it.
     const float climb = std::asin(std::fmin(std::fabs(heading.y), 1.0f));
     const float limit = maxVelocityXZ + (maxVelocityY - maxVelocityXZ) * climb * CLIMB_ANGLE_SCALE;
     const float speed = D3DXVec3Length(&velocity);
