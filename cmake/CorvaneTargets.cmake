@@ -71,6 +71,7 @@ function(corvane_add_fuzzer name)
 
   set(seed_dirs ${ARG_SEEDS})
   if(ARG_SEED_GENERATOR)
+    add_dependencies(corvane_fuzzers ${ARG_SEED_GENERATOR})
     set(generated "${CMAKE_BINARY_DIR}/fuzz-seeds/${name}")
     add_test(NAME ${name}_seeds_generate COMMAND ${ARG_SEED_GENERATOR} ${generated})
     set_tests_properties(${name}_seeds_generate PROPERTIES FIXTURES_SETUP ${name}_seeds)
