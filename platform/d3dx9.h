@@ -5,3 +5,4 @@
 
 #include "platform/d3d9.h"
 #include "platform/d3dx9/math/vector_math.h"
+#include "platform/d3dx9/texture/texture.h"

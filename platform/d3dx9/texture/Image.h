@@ -1,0 +1,47 @@
+// A decoded image as every decoder delivers it and every later step takes it: 32-bit
+// pixels 0xAARRGGBB (A8R8G8B8 in memory), top row first, rows packed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace texture {
+
+enum class ImageFileFormat : uint8_t { Bmp, Tga, Png, Jpeg, Dds };
+
+// Which of the formats a DDS file stores its pixels in; others decode to A8R8G8B8.
+enum class SourceFormat : uint8_t { Opaque32, Alpha32, Dxt1, Dxt3, Dxt5 };
+
+struct Image {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;
+    SourceFormat sourceFormat = SourceFormat::Opaque32;
+    ImageFileFormat fileFormat = ImageFileFormat::Bmp;
+    uint32_t fileMipLevels = 1;
+};
+
+enum class DecodeStatus : uint8_t { Ok, Invalid, OutOfMemory };
+
+// Largest width or height any decoder accepts; larger images are refused before any
+// pixel memory is allocated, so a header cannot ask for unbounded memory.
+constexpr uint32_t kMaxImageDimension = 8192;
+
+inline bool DimensionsAcceptable(uint64_t width, uint64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageDimension && height <= kMaxImageDimension;
+}
+
+// Each decoder: data/size is the whole file. On failure the image is left empty.
+DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image);
+DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image);
+DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& image);
+DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& image);
+DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image);
+
+// Picks the decoder from the file's signature ("BM", PNG, JPEG, "DDS "); anything else
+// is tried as TGA, which has none.
+DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image);
+
+} // namespace texture

@@ -1,0 +1,23 @@
+// Box filtering: scaling an image to another size, and the 2x2 halving that makes each
+// mip level from the one above.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace texture {
+
+// Scales width x height pixels to targetWidth x targetHeight; each target pixel is the
+// area-weighted average of the source pixels its footprint covers (so enlarging blends
+// neighbours and shrinking averages whole boxes).
+void ResizeBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t targetWidth, uint32_t targetHeight,
+               std::vector<uint32_t>& out);
+
+// The next mip level: max(1, width / 2) x max(1, height / 2), each pixel the average of
+// the 2x2 (or 2x1 where one side is already 1) block above it.
+void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, std::vector<uint32_t>& out);
+
+// Levels of a full chain down to 1 x 1.
+uint32_t FullMipCount(uint32_t width, uint32_t height);
+
+} // namespace texture

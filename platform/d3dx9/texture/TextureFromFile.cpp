@@ -1,0 +1,188 @@
+// D3DXCreateTextureFromFileExA: read, decode, key, scale, build the mip chain, convert
+// each level into the locked texture.
+#include "platform/d3dx9/texture/texture.h"
+
+#include "platform/d3dx9/texture/Image.h"
+#include "platform/d3dx9/texture/ImageResize.h"
+#include "platform/d3dx9/texture/PixelConvert.h"
+#include "platform/win32/file_path.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Image files larger than this are refused unread; no image of the accepted sizes needs more.
+constexpr long kMaxFileBytes = 512L * 1024 * 1024;
+
+HRESULT ReadFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    FILE* file = OpenFileForReading(path);
+    if (file == nullptr)
+        return D3DXERR_INVALIDDATA;
+    HRESULT result = D3DXERR_INVALIDDATA;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
+            try {
+                bytes.resize(static_cast<size_t>(size));
+                if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
+                    result = D3D_OK;
+            } catch (const std::bad_alloc&) {
+                result = E_OUTOFMEMORY;
+            }
+        }
+    }
+    std::fclose(file);
+    return result;
+}
+
+UINT RoundUpToPowerOfTwo(UINT value)
+{
+    UINT power = 1;
+    while (power < value)
+        power <<= 1;
+    return power;
+}
+
+UINT ChooseSize(UINT requested, UINT fromFile, DWORD deviceLimit)
+{
+    UINT size = requested;
+    if (requested == 0 || requested == D3DX_DEFAULT)
+        size = RoundUpToPowerOfTwo(fromFile);
+    else if (requested == D3DX_DEFAULT_NONPOW2)
+        size = fromFile;
+    while (deviceLimit > 0 && size > deviceLimit)
+        size = size / 2 > 0 ? size / 2 : 1;
+    return size;
+}
+
+D3DFORMAT FileFormat(const texture::Image& image)
+{
+    switch (image.sourceFormat) {
+    case texture::SourceFormat::Dxt1: return D3DFMT_DXT1;
+    case texture::SourceFormat::Dxt3: return D3DFMT_DXT3;
+    case texture::SourceFormat::Dxt5: return D3DFMT_DXT5;
+    case texture::SourceFormat::Alpha32: return D3DFMT_A8R8G8B8;
+    default: return D3DFMT_X8R8G8B8;
+    }
+}
+
+D3DXIMAGE_FILEFORMAT FileKind(texture::ImageFileFormat format)
+{
+    switch (format) {
+    case texture::ImageFileFormat::Bmp: return D3DXIFF_BMP;
+    case texture::ImageFileFormat::Tga: return D3DXIFF_TGA;
+    case texture::ImageFileFormat::Png: return D3DXIFF_PNG;
+    case texture::ImageFileFormat::Jpeg: return D3DXIFF_JPG;
+    default: return D3DXIFF_DDS;
+    }
+}
+
+HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, std::vector<uint32_t>& top,
+                   UINT width, UINT height)
+{
+    std::vector<uint32_t> next;
+    for (UINT level = 0; level < levels; ++level) {
+        D3DLOCKED_RECT locked{};
+        HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
+        if (FAILED(result))
+            return result;
+        texture::ConvertPixels(format, top.data(), width, height, static_cast<uint8_t*>(locked.pBits),
+                               static_cast<size_t>(locked.Pitch));
+        result = texture->UnlockRect(level);
+        if (FAILED(result))
+            return result;
+        if (level + 1 < levels) {
+            texture::HalveBox(top.data(), width, height, next);
+            top.swap(next);
+            width = width / 2 > 0 ? width / 2 : 1;
+            height = height / 2 > 0 ? height / 2 : 1;
+        }
+    }
+    return D3D_OK;
+}
+
+} // namespace
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
+                                     UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD,
+                                     DWORD, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
+                                     IDirect3DTexture9** ppTexture)
+{
+    if (ppTexture != nullptr)
+        *ppTexture = nullptr;
+    if (pDevice == nullptr || pSrcFile == nullptr || ppTexture == nullptr)
+        return D3DERR_INVALIDCALL;
+    const bool formatFromFile = Format == D3DFMT_UNKNOWN || static_cast<UINT>(Format) == D3DX_DEFAULT;
+    if (!formatFromFile && !texture::CanConvertTo(Format))
+        return D3DERR_INVALIDCALL;
+
+    std::vector<uint8_t> bytes;
+    HRESULT result = ReadFile(pSrcFile, bytes);
+    if (FAILED(result))
+        return result;
+    texture::Image image;
+    switch (texture::DecodeImage(bytes.data(), bytes.size(), image)) {
+    case texture::DecodeStatus::Ok:
+        break;
+    case texture::DecodeStatus::OutOfMemory:
+        return E_OUTOFMEMORY;
+    default:
+        return D3DXERR_INVALIDDATA;
+    }
+    bytes = std::vector<uint8_t>();
+    const D3DFORMAT format = formatFromFile ? FileFormat(image) : Format;
+    if (pSrcInfo != nullptr) {
+        pSrcInfo->Width = image.width;
+        pSrcInfo->Height = image.height;
+        pSrcInfo->Depth = 1;
+        pSrcInfo->MipLevels = image.fileMipLevels;
+        pSrcInfo->Format = FileFormat(image);
+        pSrcInfo->ResourceType = D3DRTYPE_TEXTURE;
+        pSrcInfo->ImageFileFormat = FileKind(image.fileFormat);
+    }
+
+    if (ColorKey != 0)
+        for (uint32_t& pixel : image.pixels)
+            if (pixel == ColorKey)
+                pixel = 0;
+
+    D3DCAPS9 caps{};
+    if (FAILED(pDevice->GetDeviceCaps(&caps)))
+        caps = D3DCAPS9{};
+    const UINT width = ChooseSize(Width, image.width, caps.MaxTextureWidth);
+    const UINT height = ChooseSize(Height, image.height, caps.MaxTextureHeight);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+        return D3DERR_INVALIDCALL;
+    const UINT fullChain = texture::FullMipCount(width, height);
+    const UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT || MipLevels > fullChain) ? fullChain : MipLevels;
+
+    std::vector<uint32_t> top;
+    try {
+        if (width == image.width && height == image.height)
+            top.swap(image.pixels);
+        else
+            texture::ResizeBox(image.pixels.data(), image.width, image.height, width, height, top);
+        image.pixels = std::vector<uint32_t>();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+
+    IDirect3DTexture9* created = nullptr;
+    result = pDevice->CreateTexture(width, height, levels, Usage, format, Pool, &created, nullptr);
+    if (FAILED(result))
+        return result;
+    try {
+        result = FillLevels(created, format, levels, top, width, height);
+    } catch (const std::bad_alloc&) {
+        result = E_OUTOFMEMORY;
+    }
+    if (FAILED(result)) {
+        created->Release();
+        return result;
+    }
+    *ppTexture = created;
+    return D3D_OK;
+}
