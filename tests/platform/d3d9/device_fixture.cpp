@@ -1,0 +1,107 @@
+// The headless device fixture of the Direct3D tests.
+#include "tests/platform/d3d9/device_fixture.h"
+
+#include <cstring>
+
+namespace corvane::d3d9::test {
+
+D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format, D3DFORMAT depth)
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.BackBufferFormat = format;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = depth != D3DFMT_UNKNOWN;
+    pp.AutoDepthStencilFormat = depth;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return pp;
+}
+
+void DeviceTest::SetUp()
+{
+    liveAtStart = D3D9LiveObjectCount();
+    d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize);
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                &device),
+              D3D_OK);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetFVF(kWorldFvf);
+}
+
+void DeviceTest::TearDown()
+{
+    if (device != nullptr) {
+        device->SetTexture(0, nullptr);
+        EXPECT_EQ(device->Release(), 0u);
+    }
+    if (d3d != nullptr) {
+        EXPECT_EQ(d3d->Release(), 0u);
+    }
+    EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
+}
+
+Rgb DeviceTest::Pixel(UINT x, UINT y)
+{
+    IDirect3DSurface9* backBuffer = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    backBuffer->GetDesc(&desc);
+    EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                  nullptr),
+              D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(backBuffer, copy), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    DWORD value = 0;
+    std::memcpy(&value, static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch) + x * 4, 4);
+    copy->UnlockRect();
+    copy->Release();
+    backBuffer->Release();
+    return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+            static_cast<int>(value & 0xFF)};
+}
+
+void DeviceTest::DrawQuad(float z, float uvScale, float halfSize)
+{
+    const float h = halfSize;
+    // Clockwise on screen: top-left, top-right, bottom-left, then bottom-left, top-right, bottom-right.
+    const WorldVertex vertices[] = {
+        {-h, h, z, 0, 0, -1, 0, 0},       {h, h, z, 0, 0, -1, uvScale, 0},       {-h, -h, z, 0, 0, -1, 0, uvScale},
+        {-h, -h, z, 0, 0, -1, 0, uvScale}, {h, h, z, 0, 0, -1, uvScale, 0},      {h, -h, z, 0, 0, -1, uvScale, uvScale},
+    };
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, sizeof(WorldVertex)), D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+}
+
+IDirect3DTexture9* DeviceTest::MakeTexture(UINT size, const std::vector<D3DCOLOR>& levelColors, bool checker)
+{
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(size, size, static_cast<UINT>(levelColors.size()), 0, D3DFMT_A8R8G8B8,
+                                    D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
+    for (UINT level = 0; level < levelColors.size(); ++level) {
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(level, &desc);
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < desc.Height; ++y) {
+            auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch));
+            for (UINT x = 0; x < desc.Width; ++x) {
+                const bool odd = checker && ((x + y) & 1) != 0;
+                row[x] = odd ? levelColors[1] : levelColors[level];
+            }
+        }
+        EXPECT_EQ(texture->UnlockRect(level), D3D_OK);
+    }
+    return texture;
+}
+
+}  // namespace corvane::d3d9::test
