@@ -2,6 +2,7 @@
 #include "worldfile/WorldRecords.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -32,7 +33,7 @@ bool GrowArray(T** array, size_t count, size_t n)
 
 SurfaceVertex::SurfaceVertex()
     : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
-      texCoordSets(nullptr)
+      texCoordSets(nullptr), inlineSets()
 {
 }
 
@@ -50,14 +51,25 @@ SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
         auxValueD = other.auxValueD;
         texCoordSetCount = other.texCoordSetCount;
         texCoordSets = other.texCoordSets;
+        if (other.texCoordSets == reinterpret_cast<float**>(other.inlineSets)) {
+            // Sets kept inside the other vertex move into this one.
+            std::memcpy(inlineSets, other.inlineSets, sizeof inlineSets);
+            texCoordSets = reinterpret_cast<float**>(inlineSets);
+            for (uint8_t i = 0; i < texCoordSetCount; ++i) {
+                if (texCoordSets[i]) {
+                    const ptrdiff_t offset = reinterpret_cast<unsigned char*>(texCoordSets[i]) - other.inlineSets;
+                    texCoordSets[i] = reinterpret_cast<float*>(inlineSets + offset);
+                }
+            }
+        }
         other.texCoordSetCount = 0;
         other.texCoordSets = nullptr;
     }
     return *this;
 }
 
-// The set pointers and all their floats share one allocation: a vertex usually holds a
-// single two-float set, and one block keeps a large world's vertices compact.
+// The set pointers and all their floats share one block: inside the vertex when they
+// fit, else one allocation.
 bool SurfaceVertex::AllocTexCoordSets(uint8_t count, const uint8_t* dims)
 {
     FreeTexCoordSets();
@@ -68,9 +80,15 @@ bool SurfaceVertex::AllocTexCoordSets(uint8_t count, const uint8_t* dims)
     for (uint8_t i = 0; i < count; ++i) {
         floats += dims[i];
     }
-    void* block = std::calloc(1, count * sizeof(float*) + floats * sizeof(float));
-    if (!block) {
-        return false;
+    const size_t bytes = count * sizeof(float*) + floats * sizeof(float);
+    void* block = inlineSets;
+    if (bytes <= sizeof inlineSets) {
+        std::memset(inlineSets, 0, sizeof inlineSets);
+    } else {
+        block = std::calloc(1, bytes);
+        if (!block) {
+            return false;
+        }
     }
     float** sets = static_cast<float**>(block);
     float* next = reinterpret_cast<float*>(sets + count);
@@ -85,7 +103,9 @@ bool SurfaceVertex::AllocTexCoordSets(uint8_t count, const uint8_t* dims)
 
 void SurfaceVertex::FreeTexCoordSets()
 {
-    std::free(texCoordSets);
+    if (texCoordSets != reinterpret_cast<float**>(inlineSets)) {
+        std::free(texCoordSets);
+    }
     texCoordSets = nullptr;
     texCoordSetCount = 0;
 }

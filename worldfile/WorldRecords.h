@@ -42,6 +42,10 @@ struct SurfaceVertex {
 
 private:
     void FreeTexCoordSets();
+
+    // Storage for small layouts (one set of up to two floats, the common case), so that
+    // a large world's vertices need no allocation each; larger layouts go to the heap.
+    alignas(float*) unsigned char inlineSets[16];
 };
 
 class MeshSurface {

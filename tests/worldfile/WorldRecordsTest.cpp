@@ -31,24 +31,35 @@ TEST(WorldRecords, NewMeshHasIdentityTransformAndEmptyBounds)
     }
 }
 
+// Vertex 0 has a small layout (one two-float set), vertex 1 a larger one.
 TEST(WorldRecords, GrowingVerticesKeepsOldVerticesAndTheirSets)
 {
-    const uint8_t dims[] = {2, 3};
+    const uint8_t small[] = {2};
+    const uint8_t large[] = {2, 3};
     MeshSurface surface;
     ASSERT_EQ(surface.AddVertices(2), 0);
+    ASSERT_TRUE(surface.vertices[0].AllocTexCoordSets(1, small));
+    ASSERT_TRUE(surface.vertices[1].AllocTexCoordSets(2, large));
     for (int v = 0; v < 2; ++v) {
         surface.vertices[v].position[0] = 10.0f + v;
-        ASSERT_TRUE(surface.vertices[v].AllocTexCoordSets(2, dims));
-        surface.vertices[v].texCoordSets[1][2] = 20.0f + v;
+        surface.vertices[v].texCoordSets[0][1] = 20.0f + v;
     }
-    ASSERT_EQ(surface.AddVertices(3), 2);
-    ASSERT_EQ(surface.vertexCount, 5);
-    for (int v = 0; v < 2; ++v) {
-        EXPECT_EQ(surface.vertices[v].position[0], 10.0f + v);
-        ASSERT_EQ(surface.vertices[v].texCoordSetCount, 2);
-        EXPECT_EQ(surface.vertices[v].texCoordSets[1][2], 20.0f + v);
+    surface.vertices[1].texCoordSets[1][2] = 30.0f;
+    for (uint16_t grow : {3, 100}) {
+        const int first = surface.vertexCount;
+        ASSERT_EQ(surface.AddVertices(grow), first);
+        for (int v = 0; v < 2; ++v) {
+            EXPECT_EQ(surface.vertices[v].position[0], 10.0f + v);
+            ASSERT_EQ(surface.vertices[v].texCoordSetCount, v + 1);
+            EXPECT_EQ(surface.vertices[v].texCoordSets[0][1], 20.0f + v);
+        }
+        EXPECT_EQ(surface.vertices[1].texCoordSets[1][2], 30.0f);
+        EXPECT_EQ(surface.vertices[first].texCoordSets, nullptr);
     }
-    EXPECT_EQ(surface.vertices[4].texCoordSets, nullptr);
+    // Writing through a moved vertex's sets must not touch any other vertex.
+    surface.vertices[0].texCoordSets[0][0] = 1.0f;
+    EXPECT_EQ(surface.vertices[1].texCoordSets[0][0], 0.0f);
+    EXPECT_EQ(surface.vertexCount, 105);
 }
 
 TEST(WorldRecords, GrowingLayersKeepsOldEntriesInFront)
