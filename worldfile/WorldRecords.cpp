@@ -12,12 +12,21 @@ namespace {
 constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr float BOUNDS_UNSET = 9999999.0f;
 
-// Replaces *array by one of count + n elements holding the old count in front and
-// zeros behind; false and nothing changed when it cannot be allocated.
-template <typename T>
-bool GrowArray(T** array, size_t count, size_t n)
+// Room for count + n elements: exactly that when an array first grows, later at least
+// twice the old count (up to limit).
+size_t GrownCapacity(size_t count, size_t n, size_t limit)
 {
-    T* grown = static_cast<T*>(std::calloc(count + n, sizeof(T)));
+    const size_t needed = count + n;
+    const size_t doubled = count * 2 < limit ? count * 2 : limit;
+    return needed > doubled ? needed : doubled;
+}
+
+// Replaces *array by one of capacity elements holding the old count in front and zeros
+// behind; false and nothing changed when it cannot be allocated.
+template <typename T>
+bool GrowArray(T** array, size_t count, size_t capacity)
+{
+    T* grown = static_cast<T*>(std::calloc(capacity, sizeof(T)));
     if (!grown) {
         return false;
     }
@@ -114,7 +123,8 @@ MeshSurface::MeshSurface()
     : surfaceFlags(0), auxTriple(), auxByte(0), style(0), block(), layerCount(0), textureLayers(nullptr),
       materialLayers(nullptr), auxLayersA(nullptr), auxLayersB(nullptr), customDataSize(0), customData(nullptr),
       vertexFlags(0), vertexPrimitive(0), vertexCount(0), texCoordSetCount(0), texCoordDims(nullptr),
-      indexListType(0), indexFlags(0), indexCount(0), vertices(nullptr), indices(nullptr)
+      indexListType(0), indexFlags(0), indexCount(0), vertices(nullptr), indices(nullptr), vertexCapacity(0),
+      indexCapacity(0)
 {
 }
 
@@ -140,15 +150,19 @@ int MeshSurface::AddVertices(uint16_t n)
     if (first + n > UINT16_MAX) {
         return -1;
     }
-    SurfaceVertex* grown = new (std::nothrow) SurfaceVertex[first + n];
-    if (!grown) {
-        return -1;
+    if (first + n > vertexCapacity) {
+        const size_t capacity = GrownCapacity(first, n, UINT16_MAX);
+        SurfaceVertex* grown = new (std::nothrow) SurfaceVertex[capacity];
+        if (!grown) {
+            return -1;
+        }
+        for (int i = 0; i < first; ++i) {
+            grown[i] = static_cast<SurfaceVertex&&>(vertices[i]);
+        }
+        delete[] vertices;
+        vertices = grown;
+        vertexCapacity = static_cast<uint16_t>(capacity);
     }
-    for (int i = 0; i < first; ++i) {
-        grown[i] = static_cast<SurfaceVertex&&>(vertices[i]);
-    }
-    delete[] vertices;
-    vertices = grown;
     vertexCount = static_cast<uint16_t>(first + n);
     return first;
 }
@@ -159,8 +173,15 @@ int MeshSurface::AddIndices(uint16_t n)
     if (n == 0) {
         return first;
     }
-    if (first + n > UINT16_MAX || !GrowArray(&indices, first, n)) {
+    if (first + n > UINT16_MAX) {
         return -1;
+    }
+    if (first + n > indexCapacity) {
+        const size_t capacity = GrownCapacity(first, n, UINT16_MAX);
+        if (!GrowArray(&indices, first, capacity)) {
+            return -1;
+        }
+        indexCapacity = static_cast<uint16_t>(capacity);
     }
     indexCount = static_cast<uint16_t>(first + n);
     return first;
@@ -177,7 +198,7 @@ int MeshSurface::AddLayers(uint8_t n)
     }
     int16_t** arrays[] = {&textureLayers, &materialLayers, &auxLayersA, &auxLayersB};
     for (int16_t** array : arrays) {
-        if (!GrowArray(array, first, n)) {
+        if (!GrowArray(array, first, first + n)) {
             return -1;
         }
     }
@@ -188,7 +209,7 @@ int MeshSurface::AddLayers(uint8_t n)
 WorldMesh::WorldMesh()
     : name(nullptr), componentFlags(0), transform(), boundsMin{BOUNDS_UNSET, BOUNDS_UNSET, BOUNDS_UNSET},
       boundsMax{-BOUNDS_UNSET, -BOUNDS_UNSET, -BOUNDS_UNSET}, auxValue(0), customDataSize(0), customData(nullptr),
-      surfaceCount(0), surfaces(nullptr)
+      surfaceCount(0), surfaces(nullptr), surfaceCapacity(0)
 {
     std::memcpy(transform, IDENTITY, sizeof transform);
 }
@@ -209,8 +230,15 @@ int WorldMesh::AddSurfaces(uint32_t n)
     if (n == 0) {
         return static_cast<int>(first);
     }
-    if (n > static_cast<uint32_t>(INT_MAX) - first || !GrowArray(&surfaces, first, n)) {
+    if (n > static_cast<uint32_t>(INT_MAX) - first) {
         return -1;
+    }
+    if (first + n > surfaceCapacity) {
+        const size_t capacity = GrownCapacity(first, n, INT_MAX);
+        if (!GrowArray(&surfaces, first, capacity)) {
+            return -1;
+        }
+        surfaceCapacity = static_cast<uint32_t>(capacity);
     }
     for (uint32_t i = 0; i < n; ++i) {
         MeshSurface* surface = new (std::nothrow) MeshSurface();
@@ -262,7 +290,7 @@ bool WorldEntity::HasAuthor(uint8_t length, const char* bytes)
     return length == 0 || (bytes && std::memcmp(author, bytes, length) == 0);
 }
 
-WorldGroup::WorldGroup() : name(nullptr), childCount(0), children(nullptr) {}
+WorldGroup::WorldGroup() : name(nullptr), childCount(0), children(nullptr), childCapacity(0) {}
 
 WorldGroup::~WorldGroup()
 {
@@ -276,8 +304,15 @@ WorldGroup::~WorldGroup()
 int WorldGroup::AddChildren(uint32_t n)
 {
     const uint32_t first = childCount;
-    if (n > static_cast<uint32_t>(INT_MAX) - first || (n > 0 && !GrowArray(&children, first, n))) {
+    if (n > static_cast<uint32_t>(INT_MAX) - first) {
         return -1;
+    }
+    if (first + n > childCapacity) {
+        const size_t capacity = GrownCapacity(first, n, INT_MAX);
+        if (!GrowArray(&children, first, capacity)) {
+            return -1;
+        }
+        childCapacity = static_cast<uint32_t>(capacity);
     }
     childCount = first + n;
     return static_cast<int>(first);

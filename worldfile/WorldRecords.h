@@ -3,7 +3,9 @@
 // every record owns what its pointers point to (strings and byte/POD arrays are
 // malloc'ed, records and vertex arrays are new'ed). Counts always describe elements
 // that exist: a grower that cannot grow (allocation failure, or a count that would no
-// longer fit its field) returns -1 and changes nothing.
+// longer fit its field) returns -1 and changes nothing. Growers keep some room behind
+// the count when an array grows a second time, so that growing one element at a time
+// (one chunk after another) costs linear, not quadratic, time.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +85,10 @@ public:
     int AddIndices(uint16_t n);
     // New layer entries start as 0.
     int AddLayers(uint8_t n);
+
+private:
+    uint16_t vertexCapacity;
+    uint16_t indexCapacity;
 };
 
 class WorldMesh : public WorldObject {
@@ -105,6 +111,9 @@ public:
 
     // Index of the first new surface, or -1 (the surfaces made before a failure stay).
     int AddSurfaces(uint32_t n);
+
+private:
+    uint32_t surfaceCapacity;
 };
 
 class WorldEntity : public WorldObject {
@@ -142,6 +151,9 @@ public:
 
     // Appends n null entries; the old childCount, or -1.
     int AddChildren(uint32_t n);
+
+private:
+    uint32_t childCapacity;
 };
 
 struct WorldMaterial {

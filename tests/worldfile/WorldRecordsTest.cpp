@@ -103,6 +103,35 @@ TEST(WorldRecords, GrowersRefuseSumsBeyondTheirCountWidth)
     }
 }
 
+// Growing one element at a time, as chunk after chunk does, keeps every element and
+// hands out consecutive indices.
+TEST(WorldRecords, GrowingOneAtATimeKeepsEveryElement)
+{
+    const int steps = 3000;
+    MeshSurface surface;
+    WorldMesh mesh;
+    WorldGroup group;
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_EQ(surface.AddVertices(1), i);
+        surface.vertices[i].position[0] = static_cast<float>(i);
+        ASSERT_EQ(surface.AddIndices(1), i);
+        surface.indices[i] = static_cast<uint32_t>(i);
+        ASSERT_EQ(mesh.AddSurfaces(1), i);
+        mesh.surfaces[i]->style = static_cast<uint32_t>(i);
+        ASSERT_EQ(group.AddChildren(1), i);
+        EXPECT_EQ(group.children[i], nullptr);
+    }
+    ASSERT_EQ(surface.vertexCount, steps);
+    ASSERT_EQ(surface.indexCount, steps);
+    ASSERT_EQ(mesh.surfaceCount, static_cast<uint32_t>(steps));
+    ASSERT_EQ(group.childCount, static_cast<uint32_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        ASSERT_EQ(surface.vertices[i].position[0], static_cast<float>(i));
+        ASSERT_EQ(surface.indices[i], static_cast<uint32_t>(i));
+        ASSERT_EQ(mesh.surfaces[i]->style, static_cast<uint32_t>(i));
+    }
+}
+
 TEST(WorldRecords, CoordinateSetsOfDimensionZeroStayNull)
 {
     const uint8_t dims[] = {2, 0};
