@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/win32/backend.h"
+#include "platform/win32/gtk/gtk_backend.h"
 #include "platform/win32/headless/headless_backend.h"
 
 namespace win32 {
@@ -18,6 +19,7 @@ struct BackendEntry {
 };
 
 const BackendEntry kBackends[] = {
+    {"gtk", CreateGtkBackend},
     {"headless", CreateHeadlessBackend},
 };
 

@@ -179,6 +179,7 @@ public:
 
 HeadlessBackend& Script()
 {
+    ActiveBackend();
     if (!g_active) {
         std::fprintf(stderr, "corvane: the headless script needs CORVANE_BACKEND=headless\n");
         std::abort();

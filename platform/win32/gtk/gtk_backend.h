@@ -1,0 +1,14 @@
+// The GTK 3 backend on X11: real windows, a native menu bar, dialogs laid out from
+// dialog units, native message boxes and the open-file dialog.
+#pragma once
+
+#include <memory>
+
+#include "platform/win32/backend.h"
+
+namespace win32 {
+
+// Null when no X11 display can be opened.
+std::unique_ptr<Backend> CreateGtkBackend();
+
+} // namespace win32

@@ -1,0 +1,384 @@
+// The GTK backend under a real X display, driven by xdotool: the menu bar, keys and a
+// drag, dialog 103 and the open-file dialog. Screenshots go to gui-artifacts/ beside the
+// test for a look by eye.
+#include "platform/win32.h"
+#include "platform/win32/gtk/gtk_internal.h"
+#include "platform/win32/native_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(10);
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool shiftDown;
+};
+
+std::vector<Received> g_received;
+
+LRESULT CALLBACK TestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_KEYUP || (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP)) {
+        g_received.push_back({message, wParam, lParam, GetKeyState(VK_SHIFT) < 0});
+    }
+    if (message == WM_CLOSE) {
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A shell command running beside the message loop.
+class Helper {
+public:
+    explicit Helper(const std::string& command)
+    {
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            pid = -1;
+        }
+    }
+    ~Helper()
+    {
+        if (pid > 0 && !Done()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Done()
+    {
+        if (pid <= 0 || finished) {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            finished = true;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return finished;
+    }
+    int exitCode = -1;
+
+private:
+    pid_t pid = -1;
+    bool finished = false;
+};
+
+// Dispatches messages until `done` holds; false on timeout.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kTimeout;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+std::string ArtifactPath(const char* name)
+{
+    std::filesystem::create_directories("gui-artifacts");
+    return (std::filesystem::current_path() / "gui-artifacts" / name).string();
+}
+
+std::string Point(LONG x, LONG y)
+{
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+class GtkGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = TestProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "CorvaneGuiTest";
+        RegisterClassA(&windowClass);
+        window = CreateWindowExA(0, "CorvaneGuiTest", "Corvane GUI Test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 400, nullptr,
+            nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(102));
+        SetClassLongA(window, GCL_HICON, reinterpret_cast<LONG_PTR>(icon));
+        menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
+        SetMenu(window, menu);
+        CheckMenuRadioItem(menu, 40013, 40014, 40013, MF_BYCOMMAND);
+        CheckMenuRadioItem(menu, 40036, 40037, 40037, MF_BYCOMMAND);
+        EnableMenuItem(menu, 40021, MF_BYCOMMAND | MF_GRAYED);
+        ShowWindow(window, SW_SHOW);
+        Helper waiter("xdotool search --sync --onlyvisible --name '^Corvane GUI Test$' >/dev/null");
+        ASSERT_TRUE(PumpUntil([&] { return waiter.Done(); }));
+        // Let the window settle at its size.
+        PumpUntil([&] {
+            NativeWindowSurface surface;
+            return GetNativeWindowSurface(window, &surface) && surface.clientWidth > 0;
+        });
+        g_received.clear();
+    }
+    void TearDown() override
+    {
+        SetMenu(window, nullptr);
+        DestroyMenu(menu);
+        DestroyWindow(window);
+        PumpUntil([] { return true; });
+    }
+
+    POINT ClientPoint(LONG x, LONG y) const
+    {
+        POINT point = {x, y};
+        ClientToScreen(window, &point);
+        return point;
+    }
+
+    bool Has(UINT message, WPARAM wParam) const
+    {
+        for (const Received& r : g_received) {
+            if (r.message == message && r.wParam == wParam) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    HWND window = nullptr;
+    HMENU menu = nullptr;
+    HICON icon = nullptr;
+};
+
+TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
+{
+    NativeWindowSurface surface = {};
+    ASSERT_TRUE(GetNativeWindowSurface(window, &surface));
+    EXPECT_NE(surface.x11Display, nullptr);
+    EXPECT_NE(surface.x11Window, 0u);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(surface.clientWidth, client.right);
+    EXPECT_EQ(surface.clientHeight, client.bottom);
+    EXPECT_GT(client.right, 300);
+    Helper shot("import -window root '" + ArtifactPath("window.png") + "'");
+    EXPECT_TRUE(PumpUntil([&] { return shot.Done(); }));
+}
+
+TEST_F(GtkGuiTest, ClickingAMenuItemDeliversItsCommand)
+{
+    // The menu bar sits right above the client area; "File" is its first title.
+    const POINT file = ClientPoint(15, -10);
+    Helper user("xdotool mousemove " + Point(file.x, file.y) + " click 1 sleep 0.4 key Down sleep 0.1 key Return");
+    ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_COMMAND, 40035); })) << "no WM_COMMAND 40035";
+    EXPECT_EQ(user.exitCode, 0);
+}
+
+TEST_F(GtkGuiTest, MenuBarMirrorsRadioMarksAndGreyedItems)
+{
+    win32::GtkWindowRecord* record = win32::RecordOf(*win32::FindWindow(window));
+    ASSERT_NE(record, nullptr);
+    auto item = [&](UINT id) { return record->menuItems.at(id); };
+    EXPECT_TRUE(gtk_check_menu_item_get_draw_as_radio(GTK_CHECK_MENU_ITEM(item(40013))));
+    EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40013))));
+    EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40014))));
+    EXPECT_FALSE(gtk_widget_get_sensitive(item(40021)));
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(40020)));
+    CheckMenuRadioItem(menu, 40013, 40014, 40014, MF_BYCOMMAND);
+    EnableMenuItem(menu, 40021, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40014))));
+    EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40013))));
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(40021)));
+    EnableMenuItem(menu, 40021, MF_BYCOMMAND | MF_GRAYED);
+
+    // Choosing the marked item of a group leaves the marks to the program.
+    const POINT renderStates = ClientPoint(190, -10);
+    Helper user("xdotool mousemove " + Point(renderStates.x, renderStates.y) + " click 1 sleep 0.3 key Down Right sleep 0.3"
+        " && import -window root '" + ArtifactPath("menu.png") + "' && xdotool key Down Return");
+    ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_COMMAND, 40014); }));
+    EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40014))));
+    CheckMenuRadioItem(menu, 40013, 40014, 40013, MF_BYCOMMAND);
+}
+
+TEST_F(GtkGuiTest, KeysAndDragReachTheWindowProcedure)
+{
+    const POINT start = ClientPoint(100, 120);
+    const POINT end = ClientPoint(160, 150);
+    Helper user("xdotool mousemove " + Point(start.x, start.y) + " click 1 sleep 0.1 key Left sleep 0.1"
+        " keydown shift key Return keyup shift sleep 0.1 mousemove " + Point(start.x, start.y) +
+        " mousedown 1 sleep 0.1 mousemove " + Point(end.x, end.y) + " sleep 0.1 mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_LBUTTONUP, 0) && g_received.size() > 8; }));
+    EXPECT_TRUE(Has(WM_KEYDOWN, VK_LEFT));
+    EXPECT_TRUE(Has(WM_KEYUP, VK_LEFT));
+    bool shiftReturn = false;
+    for (const Received& r : g_received) {
+        shiftReturn = shiftReturn || (r.message == WM_KEYDOWN && r.wParam == VK_RETURN && r.shiftDown);
+    }
+    EXPECT_TRUE(shiftReturn);
+    // The last press starts the drag at its point; the release ends it at the other.
+    const Received* down = nullptr;
+    const Received* up = nullptr;
+    const Received* move = nullptr;
+    for (const Received& r : g_received) {
+        if (r.message == WM_LBUTTONDOWN) {
+            down = &r;
+        } else if (r.message == WM_LBUTTONUP) {
+            up = &r;
+        } else if (r.message == WM_MOUSEMOVE && (r.wParam & MK_LBUTTON)) {
+            move = &r;
+        }
+    }
+    ASSERT_TRUE(down && up && move);
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), 100);
+    EXPECT_EQ(GET_Y_LPARAM(down->lParam), 120);
+    EXPECT_EQ(GET_X_LPARAM(move->lParam), 160);
+    EXPECT_EQ(GET_Y_LPARAM(move->lParam), 150);
+    EXPECT_EQ(GET_X_LPARAM(up->lParam), 160);
+    EXPECT_EQ(GET_Y_LPARAM(up->lParam), 150);
+}
+
+struct DialogRun {
+    std::vector<std::pair<int, int>> notifications;
+    std::vector<std::string> misplaced;
+    std::unique_ptr<Helper> user;
+    bool sawChange = false;
+};
+
+DialogRun* g_dialogRun = nullptr;
+
+INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        const char* sizes[] = {"640 x 480", "800 x 600", "1024 x 768"};
+        for (const char* size : sizes) {
+            SendDlgItemMessageA(dialog, 1004, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
+        }
+        SendDlgItemMessageA(dialog, 1001, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("llvmpipe"));
+        SendDlgItemMessageA(dialog, 1001, CB_SETCURSEL, 0, 0);
+        SendDlgItemMessageA(dialog, 1004, CB_SETCURSEL, 0, 0);
+        CheckRadioButton(dialog, 1006, 1008, 1006);
+        return TRUE;
+    }
+    if (message == WM_COMMAND) {
+        g_dialogRun->notifications.push_back({LOWORD(wParam), HIWORD(wParam)});
+        if (LOWORD(wParam) == 1004 && HIWORD(wParam) == CBN_SELCHANGE) {
+            g_dialogRun->sawChange = SendDlgItemMessageA(dialog, 1004, CB_GETCURSEL, 0, 0) == 1;
+        }
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Every control's widget sits where the core placed it from the template.
+void CheckLayout(HWND dialog)
+{
+    for (HWND child : win32::FindWindow(dialog)->children) {
+        const win32::Window* control = win32::FindWindow(child);
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(win32::ControlRecordOf(*control)->widget, &allocation);
+        if (allocation.x != control->rect.left || allocation.y != control->rect.top
+            || allocation.width < control->rect.right - control->rect.left) {
+            g_dialogRun->misplaced.push_back(control->text + " " + std::to_string(control->controlId));
+        }
+    }
+}
+
+// Once the dialog shows: check the layout, take a screenshot, open the resolution list
+// with the mouse, take the next entry, then press Escape.
+INT_PTR CALLBACK ScriptedSettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const INT_PTR result = SettingsProc(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, WM_USER, 0, 0);
+    } else if (message == WM_USER) {
+        CheckLayout(dialog);
+        RECT combo;
+        GetWindowRect(GetDlgItem(dialog, 1004), &combo);
+        g_dialogRun->user = std::make_unique<Helper>(
+            "xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && sleep 0.5 && "
+            "import -window root '" + ArtifactPath("dialog.png") + "' && xdotool mousemove " +
+            Point((combo.left + combo.right) / 2, combo.top + 8) + " click 1 sleep 0.5 key Down sleep 0.1 key Return"
+            " sleep 0.3 key Escape");
+    }
+    return result;
+}
+
+TEST_F(GtkGuiTest, SettingsDialogPlacesControlsAndReportsChoices)
+{
+    DialogRun run;
+    g_dialogRun = &run;
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), nullptr, ScriptedSettingsProc, 0), IDCANCEL);
+    EXPECT_TRUE(run.sawChange);
+    int changes = 0;
+    for (const auto& [id, code] : run.notifications) {
+        changes += id == 1004 && code == CBN_SELCHANGE;
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(run.misplaced.empty()) << run.misplaced.front();
+    g_dialogRun = nullptr;
+}
+
+TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-gui-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.txt", "car.x"}) {
+        std::FILE* file = std::fopen((folder / name).c_str(), "wb");
+        std::fputs("x", file);
+        std::fclose(file);
+    }
+    static const char filter[] =
+        "All Supported Formats\0*.ZOL;*.KOL;*.X\0Zolvane (*.zol,*.kol)\0*.ZOL;*.KOL\0DirectX Mesh Files (*.x)\0*.X\0";
+    char buffer[260] = {};
+    const std::string folderText = folder.string();
+    OPENFILENAMEA record = {};
+    record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    record.hwndOwner = window;
+    record.lpstrFilter = filter;
+    record.nFilterIndex = 3;
+    record.lpstrFile = buffer;
+    record.nMaxFile = 259;
+    record.lpstrInitialDir = folderText.c_str();
+    record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    // Only car.x is listed under "*.X", so the first row of the list is car.x.
+    Helper user("xdotool search --sync --onlyvisible --name '^Open$' >/dev/null && sleep 0.8 && import -window root '" +
+        ArtifactPath("open.png") + "' && xdotool key Home sleep 0.2 key Return");
+    const BOOL chosen = GetOpenFileNameA(&record);
+    PumpUntil([&] { return user.Done(); });
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(std::string(buffer), (folder / "car.x").string());
+    EXPECT_EQ(record.nFilterIndex, 3u);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GtkGuiTest, ErrorMessageBoxAnswersOk)
+{
+    Helper user("xdotool search --sync --onlyvisible --name '^Fatal Error!$' >/dev/null && sleep 0.3 && xdotool key Return");
+    EXPECT_EQ(MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR), IDOK);
+    PumpUntil([&] { return user.Done(); });
+}
+
+} // namespace
