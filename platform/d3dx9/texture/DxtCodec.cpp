@@ -112,7 +112,12 @@ void EncodeColorBlock(const uint32_t pixels[16], bool transparentMode, uint8_t* 
             covariance[0] += d[0] * d[0], covariance[1] += d[0] * d[1], covariance[2] += d[0] * d[2];
             covariance[3] += d[1] * d[1], covariance[4] += d[1] * d[2], covariance[5] += d[2] * d[2];
         }
-        float axis[3] = {1, 1, 1};
+        // Start from the covariance row of the widest channel: never orthogonal to the
+        // principal axis, unlike a fixed start such as the grey diagonal.
+        const int widest = covariance[0] >= covariance[3] ? (covariance[0] >= covariance[5] ? 0 : 2)
+                                                          : (covariance[3] >= covariance[5] ? 1 : 2);
+        const int rows[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
+        float axis[3] = {covariance[rows[widest][0]], covariance[rows[widest][1]], covariance[rows[widest][2]]};
         for (int iteration = 0; iteration < 8; ++iteration) {
             const float x = covariance[0] * axis[0] + covariance[1] * axis[1] + covariance[2] * axis[2];
             const float y = covariance[1] * axis[0] + covariance[3] * axis[1] + covariance[4] * axis[2];

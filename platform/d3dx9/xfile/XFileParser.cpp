@@ -574,7 +574,10 @@ bool Parser::ParseFvfData(RawMesh& raw)
         diffuseOffset = stride++;
     if (fvf & kFvfSpecular)
         stride += 1;
+    // A vertex format has at most eight texture coordinate sets.
     const uint32_t texcoordSets = (fvf >> 8) & 0xF;
+    if (texcoordSets > 8)
+        return false;
     static const uint8_t kTexcoordWidth[] = {2, 3, 4, 1};
     for (uint32_t set = 0; set < texcoordSets; ++set) {
         const uint8_t width = kTexcoordWidth[(fvf >> (16 + 2 * set)) & 3];

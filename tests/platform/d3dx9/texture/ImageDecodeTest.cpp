@@ -273,14 +273,14 @@ TEST(PixelConvert, WritesEachFormat)
 }
 
 // Smooth ramps, the content block compression is made for: colour along x only (so each
-// block's colours lie on one line), alpha along both axes.
+// block's colours lie on one line, here with red rising as blue falls, a line at right
+// angles to grey), alpha along both axes.
 Picture Ramps(uint32_t width, uint32_t height)
 {
     Picture picture{width, height, {}};
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            picture.pixels.push_back((x * 16 + y * 4) % 256 << 24 | (40 + x * 6) << 16 | (200 - x * 5) << 8 |
-                                     (x * 3 + 7));
+            picture.pixels.push_back((x * 16 + y * 4) % 256 << 24 | (40 + x * 6) << 16 | 0x8000 | (250 - x * 6));
     return picture;
 }
 

@@ -320,6 +320,7 @@ std::vector<BadText> BadTexts()
         {"colour of a missing vertex", "Mesh m { " + triangle + " MeshVertexColors { 1; 3;1;1;1;1;;; } }"},
         {"material index out of range",
          "Mesh m { " + triangle + " MeshMaterialList { 1; 1; 1; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; } } }"},
+        {"vertex format with nine texture sets", "Mesh m { " + triangle + " FVFData { 2304; 1; 0; } }"},
         {"unknown material reference", "Mesh m { " + triangle + " MeshMaterialList { 1; 1; 0; { Nowhere } } }"},
         {"frame name of 100,000 characters", "Frame " + std::string(100000, 'a') + " { }"},
         {"unterminated string", "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp } }"},

@@ -1,0 +1,183 @@
+// D3DXCreateTextureFromFileExA on a headless device: sizes, mip chains, formats, colour
+// key, path matching and failures.
+#include "platform/d3dx9/texture/DxtCodec.h"
+#include "platform/d3dx9/texture/texture.h"
+#include "tests/platform/d3dx9/texture/HeadlessDevice.h"
+#include "tests/platform/d3dx9/texture/ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace image_files;
+
+namespace {
+
+class TextureLoad : public d3dx_test::HeadlessDeviceTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessDeviceTest::SetUp();
+        folder = std::filesystem::path(testing::TempDir()) / "corvane_texture_load";
+        std::filesystem::create_directories(folder);
+    }
+
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::filesystem::path path = folder / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    HRESULT Load(const std::string& path, UINT size, UINT levels, D3DFORMAT format, IDirect3DTexture9** texture,
+                 D3DCOLOR key = 0)
+    {
+        return D3DXCreateTextureFromFileExA(device, path.c_str(), size, size, levels, 0, format, D3DPOOL_MANAGED,
+                                            D3DX_DEFAULT, D3DX_DEFAULT, key, nullptr, nullptr, texture);
+    }
+
+    // Level `level` of an A8R8G8B8 or X8R8G8B8 texture.
+    std::vector<uint32_t> ReadLevel(IDirect3DTexture9* texture, UINT level)
+    {
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(level, &desc);
+        D3DLOCKED_RECT locked{};
+        EXPECT_EQ(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        std::vector<uint32_t> pixels(desc.Width * desc.Height);
+        for (UINT y = 0; y < desc.Height; ++y)
+            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
+        texture->UnlockRect(level);
+        return pixels;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(TextureLoad, RoundsSizesUpAndMakesTheRequestedLevels)
+{
+    const std::string path = Write("odd.bmp", MakeBmp(BmpKind::Bits24, SamplePicture(5, 3, 16)));
+    struct Case {
+        UINT levels;
+        UINT expectedLevels;
+    };
+    for (Case c : {Case{3, 3}, Case{0, 4}, Case{D3DX_DEFAULT, 4}, Case{1, 1}, Case{20, 4}}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(Load(path, D3DX_DEFAULT, c.levels, D3DFMT_X8R8G8B8, &texture), D3D_OK);
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, 8u);
+        EXPECT_EQ(desc.Height, 4u);
+        EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(texture->GetLevelCount(), c.expectedLevels);
+        texture->Release();
+    }
+}
+
+TEST_F(TextureLoad, MipLevelsAreBoxFilteredHalves)
+{
+    // 2x2 blocks of one colour each: level 1 holds exactly those colours.
+    Picture picture{4, 4, {}};
+    const uint32_t colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080};
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            picture.pixels.push_back(colors[(y / 2) * 2 + x / 2]);
+    const std::string path = Write("blocks.png", MakePng(picture, false));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(path, D3DX_DEFAULT, 3, D3DFMT_A8R8G8B8, &texture), D3D_OK);
+    EXPECT_EQ(ReadLevel(texture, 0), picture.pixels);
+    EXPECT_EQ(ReadLevel(texture, 1), std::vector<uint32_t>(colors, colors + 4));
+    EXPECT_EQ(ReadLevel(texture, 2), std::vector<uint32_t>{0xFF606060});
+    texture->Release();
+}
+
+TEST_F(TextureLoad, ConvertsToEveryRequestedFormat)
+{
+    const std::string path = Write("fmt.tga", MakeTga(TgaKind::Bits32TopDown, SamplePicture(8, 8, 16)));
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
+                             D3DFMT_A4R4G4B4, D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(Load(path, D3DX_DEFAULT, 3, format, &texture), D3D_OK) << format;
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Format, format);
+        texture->Release();
+    }
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(Load(path, D3DX_DEFAULT, 3, D3DFMT_R8G8B8, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, nullptr);
+}
+
+TEST_F(TextureLoad, CompressesToDxt3WithinItsError)
+{
+    Picture picture{8, 8, {}};
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x)
+            picture.pixels.push_back((y * 32) << 24 | (x * 30) << 16 | 0x4000 | (255 - x * 30));
+    const std::string path = Write("ramp.tga", MakeTga(TgaKind::Bits32TopDown, picture));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(path, D3DX_DEFAULT, 1, D3DFMT_DXT3, &texture), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::vector<uint32_t> decoded(64);
+    texture::DecodeDxtImage(texture::DxtKind::Dxt3, static_cast<const uint8_t*>(locked.pBits), locked.Pitch, 8, 8,
+                            decoded.data());
+    texture->UnlockRect(0);
+    texture->Release();
+    for (size_t i = 0; i < 64; ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_LE(std::abs(static_cast<int>((decoded[i] >> shift) & 255) -
+                               static_cast<int>((picture.pixels[i] >> shift) & 255)),
+                      8)
+                << i << " channel " << shift;
+}
+
+TEST_F(TextureLoad, ColourKeyMakesMatchingPixelsTransparent)
+{
+    Picture picture{2, 1, {0xFFFF00FF, 0xFF123456}};
+    const std::string path = Write("key.bmp", MakeBmp(BmpKind::Bits24, picture));
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(path, D3DX_DEFAULT, 1, D3DFMT_A8R8G8B8, &texture, 0xFFFF00FF), D3D_OK);
+    EXPECT_EQ(ReadLevel(texture, 0), (std::vector<uint32_t>{0x00000000, 0xFF123456}));
+    texture->Release();
+}
+
+TEST_F(TextureLoad, FindsFilesWhateverTheirCaseAndSeparators)
+{
+    const std::string lobby = std::string(CORVANE_SHARED_DIR) + "/data/x/dxsdk/LobbyXNeg.jpg";
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(Load(lobby, D3DX_DEFAULT, 3, D3DFMT_DXT3, &texture), D3D_OK);
+    texture->Release();
+    const std::string dds = std::string(CORVANE_SHARED_DIR) + "\\data\\x\\dxsdk\\SKY_V2B_TEX.DDS";
+    ASSERT_EQ(Load(dds, D3DX_DEFAULT, 3, D3DFMT_UNKNOWN, &texture), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_NE(desc.Format, D3DFMT_UNKNOWN);
+    texture->Release();
+}
+
+TEST_F(TextureLoad, FailsCleanlyForMissingCorruptAndNullInput)
+{
+    std::vector<uint8_t> corrupt = MakePng(SamplePicture(4, 4, 16), true);
+    corrupt.resize(corrupt.size() / 2);
+    const std::string truncated = Write("cut.png", corrupt);
+    const std::string garbage = Write("noise.tga", std::vector<uint8_t>(40, 0xEE));
+    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(1);
+    EXPECT_EQ(Load((folder / "missing.bmp").string(), D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(Load(truncated, D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(Load(garbage, D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(nullptr, truncated.c_str(), 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED,
+                                           0, 0, 0, nullptr, nullptr, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(device, nullptr, 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, 0, 0, 0,
+                                           nullptr, nullptr, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, nullptr);
+}
+
+} // namespace
