@@ -1,0 +1,83 @@
+// Cost of the idle loop's message calls: PeekMessageA on an empty queue (the backend
+// pumping its native events each time) and one message posted, taken and dispatched.
+// Run under a display for the GTK backend (xvfb-run), or with CORVANE_BACKEND=headless.
+#include "platform/win32.h"
+#include "platform/win32/native_surface.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long g_dispatched = 0;
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        ++g_dispatched;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+template <typename Step>
+double NanosecondsPerStep(long count, Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < count; ++i) {
+        step();
+    }
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / static_cast<double>(count);
+}
+
+void Drain()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessageA(&message);
+    }
+}
+
+} // namespace
+
+int main()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = CountingProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "Corvane";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "Corvane", "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr,
+        nullptr, GetModuleHandleA(nullptr), nullptr);
+    HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
+    SetMenu(window, menu);
+    ShowWindow(window, SW_SHOW);
+    // Let the window map and settle before measuring.
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < settle) {
+        Drain();
+    }
+    NativeWindowSurface surface = {};
+    GetNativeWindowSurface(window, &surface);
+    std::printf("backend: %s\n", surface.x11Window ? "gtk" : "headless");
+
+    const long count = 1000000;
+    MSG message;
+    const double empty = NanosecondsPerStep(count, [&] { PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); });
+    const double posted = NanosecondsPerStep(count, [&] {
+        PostMessageA(window, WM_USER, 0, 0);
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    });
+    std::printf("PeekMessageA, empty queue: %.0f ns\n", empty);
+    std::printf("PostMessageA + PeekMessageA + DispatchMessageA: %.0f ns (%ld dispatched)\n", posted, g_dispatched);
+    std::printf("target: under 5000 ns each\n");
+
+    SetMenu(window, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(window);
+    return g_dispatched == count ? 0 : 1;
+}
