@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx9/xfile/XFileParser.h"
 #include "tools/cargen/CarModel.h"
 
 namespace {
@@ -179,6 +181,60 @@ TEST_F(CarModelTest, StartUpOrbitViewShowsTheWholeCarLargely)
     EXPECT_GT(std::max(high[0] - low[0], high[1] - low[1]), 0.5); // a quarter of the window
 }
 
+const xfile::FrameData* FindParsedFrame(const std::vector<xfile::FrameData>& frames, const std::string& lowerName)
+{
+    for (const xfile::FrameData& frame : frames) {
+        std::string name = frame.name;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == lowerName)
+            return &frame;
+        if (const xfile::FrameData* found = FindParsedFrame(frame.children, lowerName))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string DATA = std::string(CORVANE_SOURCE_DIR) + "/Data/";
+
+TEST(CarFileTest, ParsesWithAllSixWheelFramesFoundInAnyLetterCase)
+{
+    std::string text = ReadFile(DATA + "car.x");
+    xfile::SceneData scene;
+    ASSERT_EQ(xfile::ParseXFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), scene), xfile::ParseStatus::Ok);
+    for (const char* name : {"wheel_fl", "wheel_fr", "wheel_bl", "wheel_br", "wheel_pivot_fl", "wheel_pivot_fr"}) {
+        const xfile::FrameData* frame = FindParsedFrame(scene.frames, name);
+        ASSERT_NE(frame, nullptr) << name;
+        bool pivot = std::string(name).find("pivot") != std::string::npos;
+        // Wheels carry their tyre and rim; pivots only hold their wheel.
+        EXPECT_EQ(frame->meshes.size(), pivot ? 0u : 1u) << name;
+        if (!pivot) {
+            const xfile::MeshData& mesh = frame->meshes[0];
+            EXPECT_FALSE(mesh.normals.empty());
+            EXPECT_FALSE(mesh.texcoords.empty());
+            EXPECT_GT(mesh.indices.size(), 300u);
+            ASSERT_FALSE(mesh.materials.empty());
+            EXPECT_EQ(mesh.materials[0].textureName, CAR_WHEEL_TEXTURE);
+        }
+    }
+    const xfile::FrameData* body = FindParsedFrame(scene.frames, "body");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->meshes.size(), 1u);
+    std::vector<std::string> textures;
+    for (const xfile::MaterialData& material : body->meshes[0].materials)
+        if (material.hasTexture)
+            textures.push_back(material.textureName);
+    EXPECT_EQ(textures, (std::vector<std::string>{CAR_PAINT_TEXTURE, CAR_LIGHTS_TEXTURE}));
+}
+
 // The committed text, read token by token the way the format is laid out.
 class XTokens {
 public:
@@ -210,15 +266,6 @@ public:
     std::vector<std::string> tokens;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-const std::string DATA = std::string(CORVANE_SOURCE_DIR) + "/Data/";
 
 TEST(CarFileTest, HeaderBracesAndWheelFrameNames)
 {
