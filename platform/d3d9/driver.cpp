@@ -107,7 +107,7 @@ bool FramebufferComplete(GLenum colorFormat, GLenum depthFormat, int samples)
     return complete;
 }
 
-std::vector<int> ProbeSampleCounts(GLenum internalFormat)
+std::vector<int> ProbeSampleCounts(GLenum internalFormat, bool depth)
 {
     GLint count = 0;
     glGetInternalformativ(GL_RENDERBUFFER, internalFormat, GL_NUM_SAMPLE_COUNTS, 1, &count);
@@ -118,7 +118,9 @@ std::vector<int> ProbeSampleCounts(GLenum internalFormat)
     std::vector<GLint> samples(static_cast<size_t>(count));
     glGetInternalformativ(GL_RENDERBUFFER, internalFormat, GL_SAMPLES, count, samples.data());
     for (GLint value : samples) {
-        if (value > 1 && value <= 16 && FramebufferComplete(internalFormat, GL_DEPTH_COMPONENT24, value)) {
+        const bool complete = depth ? FramebufferComplete(GL_RGBA8, internalFormat, value)
+                                    : FramebufferComplete(internalFormat, GL_DEPTH_COMPONENT24, value);
+        if (value > 1 && value <= 16 && complete) {
             counts.insert(counts.begin(), value);  // GL lists them descending
         }
     }
@@ -165,14 +167,14 @@ std::unique_ptr<DriverInfo> Probe(D3DDEVTYPE type)
         const FormatInfo* color = FindFormat(format);
         if (FramebufferComplete(color->internalFormat, 0, 0)) {
             info->colorTargets.push_back(format);
-            info->sampleCounts.emplace_back(format, ProbeSampleCounts(color->internalFormat));
+            info->sampleCounts.emplace_back(format, ProbeSampleCounts(color->internalFormat, false));
         }
     }
     for (D3DFORMAT format : kDepthCandidates) {
         const FormatInfo* depth = FindFormat(format);
         if (FramebufferComplete(0, depth->internalFormat, 0)) {
             info->depthTargets.push_back(format);
-            info->sampleCounts.emplace_back(format, ProbeSampleCounts(depth->internalFormat));
+            info->sampleCounts.emplace_back(format, ProbeSampleCounts(depth->internalFormat, true));
             for (D3DFORMAT colorFormat : info->colorTargets) {
                 if (FramebufferComplete(FindFormat(colorFormat)->internalFormat, depth->internalFormat, 0)) {
                     info->matches.emplace_back(colorFormat, format);

@@ -32,6 +32,7 @@ void DeviceTest::SetUp()
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetFVF(kWorldFvf);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
 }
 
 void DeviceTest::TearDown()
@@ -76,6 +77,7 @@ void DeviceTest::DrawQuad(float z, float uvScale, float halfSize)
         {-h, h, z, 0, 0, -1, 0, 0},       {h, h, z, 0, 0, -1, uvScale, 0},       {-h, -h, z, 0, 0, -1, 0, uvScale},
         {-h, -h, z, 0, 0, -1, 0, uvScale}, {h, h, z, 0, 0, -1, uvScale, 0},      {h, -h, z, 0, 0, -1, uvScale, uvScale},
     };
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     ASSERT_EQ(device->BeginScene(), D3D_OK);
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices, sizeof(WorldVertex)), D3D_OK);
     ASSERT_EQ(device->EndScene(), D3D_OK);

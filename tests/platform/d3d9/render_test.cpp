@@ -1,10 +1,44 @@
-// What the device draws, read back from the back buffer.
+// What the device draws, read back from the back buffer: clears, culling, depth, fill mode,
+// texture filtering and addressing.
 #include "tests/platform/d3d9/device_fixture.h"
+
+#include <cstring>
 
 namespace corvane::d3d9::test {
 namespace {
 
-using RenderTest = DeviceTest;
+constexpr D3DCOLOR kRed = 0xFFFF0000;
+constexpr D3DCOLOR kGreen = 0xFF00FF00;
+constexpr D3DCOLOR kBlue = 0xFF0000FF;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+constexpr D3DCOLOR kBlack = 0xFF000000;
+
+struct ColorVertex {
+    float x, y, z;
+    D3DCOLOR color;
+};
+
+class RenderTest : public DeviceTest {
+protected:
+    void DrawColored(const ColorVertex* vertices, UINT triangles)
+    {
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangles, vertices, sizeof(ColorVertex)), D3D_OK);
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+    }
+    void DrawColoredQuad(float z, D3DCOLOR color)
+    {
+        const ColorVertex quad[] = {{-1, 1, z, color}, {1, 1, z, color}, {-1, -1, z, color},
+                                    {-1, -1, z, color}, {1, 1, z, color}, {1, -1, z, color}};
+        DrawColored(quad, 2);
+    }
+    bool IsColor(Rgb pixel, D3DCOLOR color)
+    {
+        return pixel.r == static_cast<int>((color >> 16) & 0xFF) && pixel.g == static_cast<int>((color >> 8) & 0xFF) &&
+               pixel.b == static_cast<int>(color & 0xFF);
+    }
+};
 
 TEST_F(RenderTest, ClearColourReadsBack)
 {
@@ -13,6 +47,220 @@ TEST_F(RenderTest, ClearColourReadsBack)
     EXPECT_EQ(pixel.r, 0x79);
     EXPECT_EQ(pixel.g, 0xD3);
     EXPECT_EQ(pixel.b, 0xFF);
+}
+
+TEST_F(RenderTest, ClearOfRectanglesTouchesOnlyThem)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    const D3DRECT rect = {4, 6, 10, 12};  // top-left origin, exclusive right and bottom
+    ASSERT_EQ(device->Clear(1, &rect, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+    EXPECT_TRUE(IsColor(Pixel(4, 6), kRed));
+    EXPECT_TRUE(IsColor(Pixel(9, 11), kRed));
+    EXPECT_TRUE(IsColor(Pixel(10, 11), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(9, 12), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(3, 6), kBlack));
+}
+
+struct CullCase {
+    const char* name;
+    DWORD cullMode;
+    bool clockwise;
+    bool drawn;
+};
+
+class CullTest : public RenderTest, public ::testing::WithParamInterface<CullCase> {};
+
+TEST_P(CullTest, KeepsFrontFacesByWinding)
+{
+    const CullCase& c = GetParam();
+    device->SetRenderState(D3DRS_CULLMODE, c.cullMode);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    // Top-left, top-right, bottom-left is clockwise on screen (y up in clip space).
+    const ColorVertex clockwise[] = {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}};
+    const ColorVertex counterClockwise[] = {{-1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}};
+    DrawColored(c.clockwise ? clockwise : counterClockwise, 1);
+    EXPECT_EQ(IsColor(Pixel(4, 4), kGreen), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windings, CullTest,
+                         ::testing::Values(CullCase{"CcwModeDrawsClockwise", D3DCULL_CCW, true, true},
+                                           CullCase{"CcwModeCullsCounterClockwise", D3DCULL_CCW, false, false},
+                                           CullCase{"CwModeCullsClockwise", D3DCULL_CW, true, false},
+                                           CullCase{"CwModeDrawsCounterClockwise", D3DCULL_CW, false, true},
+                                           CullCase{"NoneDrawsClockwise", D3DCULL_NONE, true, true},
+                                           CullCase{"NoneDrawsCounterClockwise", D3DCULL_NONE, false, true}),
+                         [](const ::testing::TestParamInfo<CullCase>& param) { return param.param.name; });
+
+TEST_F(RenderTest, DepthTestKeepsNearerSurface)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawColoredQuad(0.3f, kRed);
+    DrawColoredQuad(0.6f, kGreen);
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kRed));
+    DrawColoredQuad(0.2f, kBlue);
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kBlue));
+}
+
+TEST_F(RenderTest, ZWriteDisabledLeavesDepthUntouched)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    DrawColoredQuad(0.3f, kRed);
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kRed));
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    DrawColoredQuad(0.6f, kGreen);  // passes: the red quad wrote no depth
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));
+}
+
+TEST_F(RenderTest, ZDisabledDrawsInOrder)
+{
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    DrawColoredQuad(0.3f, kRed);
+    DrawColoredQuad(0.6f, kGreen);
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));
+}
+
+TEST_F(RenderTest, WireframeDrawsEdgesOnly)
+{
+    const float h = 0.5f;  // pixels 8 to 24
+    const ColorVertex quad[] = {{-h, h, 0.5f, kGreen},  {h, h, 0.5f, kGreen}, {-h, -h, 0.5f, kGreen},
+                                {-h, -h, 0.5f, kGreen}, {h, h, 0.5f, kGreen}, {h, -h, 0.5f, kGreen}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawColored(quad, 2);
+    EXPECT_TRUE(IsColor(Pixel(11, 14), kGreen));
+
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawColored(quad, 2);
+    EXPECT_TRUE(IsColor(Pixel(11, 14), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(8, 14), kGreen));   // left edge, on pixel centres of column 8
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));  // the shared diagonal
+}
+
+TEST_F(RenderTest, TextureModulatesDiffuseColour)
+{
+    IDirect3DTexture9* texture = MakeTexture(4, {0xFF808080});
+    device->SetTexture(0, texture);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawQuad(0.5f);  // no vertex colour, no lighting: diffuse is white
+    const Rgb pixel = Pixel(16, 16);
+    EXPECT_NEAR(pixel.r, 0x80, 1);
+    EXPECT_NEAR(pixel.g, 0x80, 1);
+    texture->Release();
+}
+
+TEST_F(RenderTest, PointFilterKeepsTexelsLinearBlendsThem)
+{
+    IDirect3DTexture9* texture = MakeTexture(2, {kWhite, kBlack}, true);
+    device->SetTexture(0, texture);
+    // The quad maps u = x / 32 (Direct3D pixel centres): pixel 15 lies in texel 0, pixel 16 on
+    // the border of texels 0 and 1.
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    DrawQuad(0.5f);
+    EXPECT_TRUE(IsColor(Pixel(15, 4), kWhite));
+    EXPECT_TRUE(IsColor(Pixel(17, 4), kBlack));
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    DrawQuad(0.5f);
+    const Rgb border = Pixel(16, 4);
+    EXPECT_GT(border.r, 96);
+    EXPECT_LT(border.r, 160);
+    texture->Release();
+}
+
+struct MipCase {
+    const char* name;
+    DWORD mipFilter;
+    D3DCOLOR expected;
+};
+
+class MipFilterTest : public RenderTest, public ::testing::WithParamInterface<MipCase> {};
+
+TEST_P(MipFilterTest, MinifiedQuadSamplesTheLevel)
+{
+    IDirect3DTexture9* texture = MakeTexture(16, {kRed, kGreen, kBlue, kWhite, kBlack});
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, GetParam().mipFilter);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
+    DrawQuad(0.5f, 1.0f, 0.25f);  // 16 texels on 8 pixels: level 1
+    EXPECT_TRUE(IsColor(Pixel(16, 16), GetParam().expected));
+    texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(MipFilters, MipFilterTest,
+                         ::testing::Values(MipCase{"NoneUsesTopLevel", D3DTEXF_NONE, kRed},
+                                           MipCase{"PointPicksLevel", D3DTEXF_POINT, kGreen},
+                                           MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen}),
+                         [](const ::testing::TestParamInfo<MipCase>& param) { return param.param.name; });
+
+struct AddressCase {
+    const char* name;
+    DWORD address;
+    D3DCOLOR expected;
+};
+
+class AddressTest : public RenderTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(AddressTest, CoordinatesBeyondOneFollowTheMode)
+{
+    IDirect3DTexture9* texture = MakeTexture(2, {kWhite, kBlack}, true);
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSU, GetParam().address);
+    device->SetSamplerState(0, D3DSAMP_ADDRESSV, GetParam().address);
+    DrawQuad(0.5f, 2.0f);
+    // Pixel (20, 4) has u = 1.25, v = 0.25: texel (0, 0) when wrapped, (1, 0) when clamped.
+    EXPECT_TRUE(IsColor(Pixel(20, 4), GetParam().expected));
+    texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressModes, AddressTest,
+                         ::testing::Values(AddressCase{"Wrap", D3DTADDRESS_WRAP, kWhite},
+                                           AddressCase{"Clamp", D3DTADDRESS_CLAMP, kBlack},
+                                           AddressCase{"Mirror", D3DTADDRESS_MIRROR, kBlack}),
+                         [](const ::testing::TestParamInfo<AddressCase>& param) { return param.param.name; });
+
+TEST_F(RenderTest, FlatShadingTakesFirstVertexColour)
+{
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    const ColorVertex triangle[] = {{-1, 1, 0.5f, kRed}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kBlue}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    DrawColored(triangle, 1);
+    EXPECT_TRUE(IsColor(Pixel(8, 8), kRed));
+}
+
+TEST_F(RenderTest, IndexedDrawFromBuffersWithBaseVertex)
+{
+    const ColorVertex vertices[] = {{0, 0, 0, 0},          {-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen},
+                                    {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}};
+    const WORD indices[] = {0, 1, 2, 2, 1, 3};
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_DIFFUSE,
+                                         D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib,
+                                        nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, vertices, sizeof vertices);
+    vb->Unlock();
+    ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof indices);
+    ib->Unlock();
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->SetStreamSource(0, vb, 0, sizeof(ColorVertex));
+    device->SetIndices(ib);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->BeginScene();
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 4, 0, 2), D3D_OK);
+    device->EndScene();
+    EXPECT_TRUE(IsColor(Pixel(30, 30), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(1, 1), kGreen));
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
 }
 
 }  // namespace

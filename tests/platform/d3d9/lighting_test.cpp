@@ -1,0 +1,175 @@
+// Lit quads against the Direct3D 9 lighting equations, evaluated here for the quad's corner
+// vertices (all four light alike, so the whole quad has the corners' colour).
+#include "tests/platform/d3d9/device_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::d3d9::test {
+namespace {
+
+struct Vec3 {
+    float x, y, z;
+};
+Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 operator*(float s, Vec3 a) { return {s * a.x, s * a.y, s * a.z}; }
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Normalize(Vec3 a) { return (1.0f / std::sqrt(Dot(a, a))) * a; }
+Vec3 Rgb3(const D3DCOLORVALUE& c) { return {c.r, c.g, c.b}; }
+Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// Colour of one vertex: emissive + ambient (global and per light) + diffuse, plus specular
+// when enabled, with the local viewer at the origin of view space.
+Vec3 Expected(const D3DLIGHT9* light, const D3DMATERIAL9& material, D3DCOLOR globalAmbient, bool specularOn)
+{
+    const Vec3 position = {1.0f, 1.0f, 0.5f};
+    const Vec3 normal = {0.0f, 0.0f, -1.0f};
+    const Vec3 ambientColor = {static_cast<float>((globalAmbient >> 16) & 0xFF) / 255.0f,
+                               static_cast<float>((globalAmbient >> 8) & 0xFF) / 255.0f,
+                               static_cast<float>(globalAmbient & 0xFF) / 255.0f};
+    Vec3 ambient = ambientColor;
+    Vec3 diffuse = {0, 0, 0};
+    Vec3 specular = {0, 0, 0};
+    if (light != nullptr) {
+        Vec3 toLight;
+        float factor = 1.0f;
+        bool reaches = true;
+        if (light->Type == D3DLIGHT_DIRECTIONAL) {
+            toLight = Normalize(-1.0f * Vec3{light->Direction.x, light->Direction.y, light->Direction.z});
+        } else {
+            const Vec3 offset = Vec3{light->Position.x, light->Position.y, light->Position.z} - position;
+            const float d = std::sqrt(Dot(offset, offset));
+            reaches = d <= light->Range;
+            toLight = Normalize(offset);
+            factor = 1.0f / (light->Attenuation0 + light->Attenuation1 * d + light->Attenuation2 * d * d);
+            if (light->Type == D3DLIGHT_SPOT) {
+                const float rho =
+                    Dot(Normalize(-1.0f * Vec3{light->Direction.x, light->Direction.y, light->Direction.z}), toLight);
+                const float cosTheta = std::cos(light->Theta / 2), cosPhi = std::cos(light->Phi / 2);
+                if (rho <= cosPhi) {
+                    factor = 0.0f;
+                } else if (rho <= cosTheta) {
+                    factor *= std::pow((rho - cosPhi) / (cosTheta - cosPhi), light->Falloff);
+                }
+            }
+        }
+        if (reaches) {
+            ambient = ambient + factor * Rgb3(light->Ambient);
+            const float nDotL = Dot(normal, toLight);
+            if (nDotL > 0.0f) {
+                diffuse = factor * nDotL * Rgb3(light->Diffuse);
+                const Vec3 half = Normalize(Normalize(-1.0f * position) + toLight);
+                specular = factor * std::pow(std::max(Dot(normal, half), 0.0f), material.Power) * Rgb3(light->Specular);
+            }
+        }
+    }
+    Vec3 color = Rgb3(material.Emissive) + Mul(Rgb3(material.Ambient), ambient) + Mul(Rgb3(material.Diffuse), diffuse);
+    color = {std::min(color.x, 1.0f), std::min(color.y, 1.0f), std::min(color.z, 1.0f)};
+    if (specularOn) {
+        const Vec3 s = Mul(Rgb3(material.Specular), specular);
+        color = {std::min(color.x + std::min(s.x, 1.0f), 1.0f), std::min(color.y + std::min(s.y, 1.0f), 1.0f),
+                 std::min(color.z + std::min(s.z, 1.0f), 1.0f)};
+    }
+    return color;
+}
+
+struct LightCase {
+    const char* name;
+    bool hasLight;
+    D3DLIGHT9 light;
+    D3DMATERIAL9 material;
+    D3DCOLOR globalAmbient;
+    bool specular;
+};
+
+D3DLIGHT9 MakeLight(D3DLIGHTTYPE type, Vec3 position, Vec3 direction)
+{
+    D3DLIGHT9 light{};
+    light.Type = type;
+    light.Diffuse = {0.9f, 0.7f, 0.5f, 1.0f};
+    light.Position = {position.x, position.y, position.z};
+    light.Direction = {direction.x, direction.y, direction.z};
+    light.Range = 100.0f;
+    light.Attenuation0 = 1.0f;
+    light.Falloff = 1.0f;
+    return light;
+}
+
+D3DMATERIAL9 Material()
+{
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.8f, 0.9f, 1.0f, 1.0f};
+    material.Ambient = {0.5f, 0.5f, 0.5f, 1.0f};
+    material.Power = 10.0f;
+    return material;
+}
+
+std::vector<LightCase> Cases()
+{
+    std::vector<LightCase> cases;
+    cases.push_back({"Directional", true, MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0.5f, 0, 1}), Material(), 0, false});
+
+    D3DLIGHT9 point = MakeLight(D3DLIGHT_POINT, {0, 0, -2}, {0, 0, 1});
+    point.Attenuation0 = 0.5f;
+    point.Attenuation1 = 0.2f;
+    point.Attenuation2 = 0.05f;
+    cases.push_back({"PointAttenuated", true, point, Material(), 0, false});
+    point.Range = 2.5f;  // the corners are 2.87 away
+    cases.push_back({"PointOutOfRange", true, point, Material(), 0x00404040, false});
+
+    D3DLIGHT9 spot = MakeLight(D3DLIGHT_SPOT, {0, 0, -2}, {0, 0, 1});
+    spot.Theta = 1.2f;  // the corners are 29.5 degrees off the axis
+    spot.Phi = 1.6f;
+    cases.push_back({"SpotInsideCone", true, spot, Material(), 0, false});
+    spot.Theta = 0.5f;
+    spot.Falloff = 2.0f;
+    cases.push_back({"SpotPenumbra", true, spot, Material(), 0, false});
+    spot.Phi = 0.8f;
+    cases.push_back({"SpotOutsideCone", true, spot, Material(), 0, false});
+
+    D3DLIGHT9 ambientLight = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, -1});  // faces away
+    ambientLight.Ambient = {0.2f, 0.3f, 0.4f, 1.0f};
+    cases.push_back({"AmbientTerms", true, ambientLight, Material(), 0x00203040, false});
+
+    D3DMATERIAL9 emissive = Material();
+    emissive.Emissive = {0.2f, 0.4f, 0.6f, 1.0f};
+    cases.push_back({"EmissiveWithoutLights", false, D3DLIGHT9{}, emissive, 0x000D0D0D, false});
+
+    D3DLIGHT9 shiny = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1});
+    shiny.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+    D3DMATERIAL9 specularMaterial = Material();
+    specularMaterial.Diffuse = {0.3f, 0.2f, 0.1f, 1.0f};
+    specularMaterial.Specular = {0.6f, 0.5f, 0.4f, 1.0f};
+    cases.push_back({"SpecularLocalViewer", true, shiny, specularMaterial, 0, true});
+    return cases;
+}
+
+class LightingTest : public DeviceTest, public ::testing::WithParamInterface<LightCase> {};
+
+TEST_P(LightingTest, QuadHasColourOfTheEquations)
+{
+    const LightCase& c = GetParam();
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    device->SetRenderState(D3DRS_SPECULARENABLE, c.specular ? TRUE : FALSE);
+    device->SetRenderState(D3DRS_AMBIENT, c.globalAmbient);
+    device->SetMaterial(&c.material);
+    if (c.hasLight) {
+        ASSERT_EQ(device->SetLight(0, &c.light), D3D_OK);
+        ASSERT_EQ(device->LightEnable(0, TRUE), D3D_OK);
+    }
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DrawQuad(0.5f);
+    const Vec3 expected = Expected(c.hasLight ? &c.light : nullptr, c.material, c.globalAmbient, c.specular);
+    const Rgb pixel = Pixel(kSize / 2, kSize / 2 - 3);
+    EXPECT_NEAR(pixel.r, expected.x * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.g, expected.y * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.b, expected.z * 255.0f, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightTypes, LightingTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<LightCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace corvane::d3d9::test
