@@ -180,6 +180,8 @@ void GtkConnectWindowSignals(GtkWidget* toplevel, HWND handle)
 
 namespace {
 
+constexpr int kPumpLimit = 200;
+
 class GtkBackend final : public Backend {
 public:
     const char* Name() const override { return "gtk"; }
@@ -346,7 +348,8 @@ public:
 
     void Pump() override
     {
-        while (g_main_context_iteration(nullptr, FALSE)) {
+        // Bounded, so a source that is always ready cannot hold the caller.
+        for (int i = 0; i < kPumpLimit && g_main_context_iteration(nullptr, FALSE); ++i) {
         }
     }
 

@@ -184,6 +184,13 @@ void GtkCreateDialog(Window& dialog)
         }
     }
     gtk_widget_show_all(record->client);
+    // The dialog manager's default focus: the first tab stop.
+    for (auto& [control, widget] : made) {
+        if ((control->style & WS_TABSTOP) && control->enabled) {
+            gtk_widget_grab_focus(widget);
+            break;
+        }
+    }
     gtk_window_move(toplevel, dialog.rect.left, dialog.rect.top);
 }
 

@@ -257,6 +257,55 @@ TEST_F(GtkGuiTest, KeysAndDragReachTheWindowProcedure)
     EXPECT_EQ(GET_Y_LPARAM(up->lParam), 150);
 }
 
+TEST_F(GtkGuiTest, PopupStyleCoversTheMonitorAndOverlappedComesBack)
+{
+    GtkWidget* client = win32::RecordOf(*win32::FindWindow(window))->client;
+    auto allocatedWidth = [&] {
+        GtkAllocation allocation;
+        gtk_widget_get_allocation(client, &allocation);
+        return allocation.width;
+    };
+    SetMenu(window, nullptr);
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE));
+    SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOZORDER);
+    RECT rect;
+    GetClientRect(window, &rect);
+    EXPECT_EQ(rect.right, 640);
+    EXPECT_EQ(rect.bottom, 480);
+    EXPECT_TRUE(PumpUntil([&] { return allocatedWidth() == GetSystemMetrics(SM_CXSCREEN); }));
+    GetClientRect(window, &rect);
+    EXPECT_EQ(rect.right, 640);  // the program keeps the mode's size; the renderer scales
+
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+    SetWindowPos(window, HWND_NOTOPMOST, 50, 50, 400, 400, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetMenu(window, menu);
+    EXPECT_TRUE(PumpUntil([&] {
+        RECT now;
+        GetClientRect(window, &now);
+        return allocatedWidth() == 400 && now.right == 400;
+    }));
+    RECT outer;
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 50);
+    EXPECT_EQ(outer.top, 50);
+}
+
+TEST_F(GtkGuiTest, CursorWarpsAndHides)
+{
+    ASSERT_TRUE(SetCursorPos(300, 260));
+    POINT cursor = {0, 0};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetCursorPos(&cursor);
+        return cursor.x == 300 && cursor.y == 260;
+    }));
+    SetCapture(window);
+    EXPECT_EQ(GetCapture(), window);
+    SetCursor(nullptr);
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
 struct DialogRun {
     std::vector<std::pair<int, int>> notifications;
     std::vector<std::string> misplaced;
