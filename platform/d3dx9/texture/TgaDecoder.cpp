@@ -82,6 +82,11 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
             return DecodeStatus::Invalid;
 
         const size_t count = static_cast<size_t>(width) * height;
+        // The data must be able to hold that many pixels (a repeat packet gives at most
+        // 128) before the pixel memory is allocated.
+        const size_t remaining = size - at;
+        if (rle ? remaining / (1 + pixelBytes) * 128 < count : remaining / pixelBytes < count)
+            return DecodeStatus::Invalid;
         image.pixels.resize(count);
         const bool alpha16 = bits == 16 && alphaBits > 0;
         auto convert = [&](const uint8_t* p, uint32_t& out) {
