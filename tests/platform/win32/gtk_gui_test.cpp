@@ -99,6 +99,25 @@ bool PumpUntil(const std::function<bool()>& done)
     return false;
 }
 
+// Runs a user step and dispatches messages until it has ended and `until` holds.
+bool RunUser(const std::string& command, const std::function<bool()>& until = [] { return true; })
+{
+    Helper user(command);
+    return PumpUntil([&] { return user.Done() && until(); });
+}
+
+bool IsMapped(GtkWidget* widget)
+{
+    return widget && gtk_widget_get_mapped(widget);
+}
+
+// Closes a window by pressing a key until it is gone, whenever it comes and takes keys.
+std::string PressUntilGone(const char* title, const char* keys)
+{
+    return std::string("xdotool search --sync --onlyvisible --name '^") + title + "$' >/dev/null; for i in $(seq 40); do "
+        "xdotool search --onlyvisible --name '^" + title + "$' >/dev/null || exit 0; xdotool key " + keys + "; sleep 0.25; done";
+}
+
 std::string ArtifactPath(const char* name)
 {
     std::filesystem::create_directories("gui-artifacts");
@@ -188,10 +207,10 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
 TEST_F(GtkGuiTest, ClickingAMenuItemDeliversItsCommand)
 {
     // The menu bar sits right above the client area; "File" is its first title.
+    GtkWidget* fileMenu = gtk_widget_get_parent(win32::RecordOf(*win32::FindWindow(window))->menuItems.at(40035));
     const POINT file = ClientPoint(15, -10);
-    Helper user("xdotool mousemove " + Point(file.x, file.y) + " click 1 sleep 0.4 key Down sleep 0.1 key Return");
-    ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_COMMAND, 40035); })) << "no WM_COMMAND 40035";
-    EXPECT_EQ(user.exitCode, 0);
+    ASSERT_TRUE(RunUser("xdotool mousemove " + Point(file.x, file.y) + " click 1", [&] { return IsMapped(fileMenu); }));
+    ASSERT_TRUE(RunUser("xdotool key Down Return", [&] { return Has(WM_COMMAND, 40035); })) << "no WM_COMMAND 40035";
 }
 
 TEST_F(GtkGuiTest, MenuBarMirrorsRadioMarksAndGreyedItems)
@@ -212,10 +231,14 @@ TEST_F(GtkGuiTest, MenuBarMirrorsRadioMarksAndGreyedItems)
     EnableMenuItem(menu, 40021, MF_BYCOMMAND | MF_GRAYED);
 
     // Choosing the marked item of a group leaves the marks to the program.
+    GtkWidget* fillModeMenu = gtk_widget_get_parent(item(40013));
+    GtkWidget* renderStatesMenu = gtk_widget_get_parent(gtk_menu_get_attach_widget(GTK_MENU(fillModeMenu)));
     const POINT renderStates = ClientPoint(190, -10);
-    Helper user("xdotool mousemove " + Point(renderStates.x, renderStates.y) + " click 1 sleep 0.3 key Down Right sleep 0.3"
-        " && import -window root '" + ArtifactPath("menu.png") + "' && xdotool key Down Return");
-    ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_COMMAND, 40014); }));
+    ASSERT_TRUE(RunUser("xdotool mousemove " + Point(renderStates.x, renderStates.y) + " click 1",
+        [&] { return IsMapped(renderStatesMenu); }));
+    ASSERT_TRUE(RunUser("xdotool key Down Right", [&] { return IsMapped(fillModeMenu); }));
+    ASSERT_TRUE(RunUser("sleep 0.2; import -window root '" + ArtifactPath("menu.png") + "'"));
+    ASSERT_TRUE(RunUser("xdotool key Down Return", [&] { return Has(WM_COMMAND, 40014); }));
     EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(40014))));
     CheckMenuRadioItem(menu, 40013, 40014, 40013, MF_BYCOMMAND);
 }
@@ -364,13 +387,19 @@ INT_PTR CALLBACK ScriptedSettingsProc(HWND dialog, UINT message, WPARAM wParam, 
         PostMessageA(dialog, WM_USER, 0, 0);
     } else if (message == WM_USER) {
         CheckLayout(dialog);
-        RECT combo;
-        GetWindowRect(GetDlgItem(dialog, 1004), &combo);
-        g_dialogRun->user = std::make_unique<Helper>(
-            "xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && sleep 0.5 && "
-            "import -window root '" + ArtifactPath("dialog.png") + "' && xdotool mousemove " +
-            Point((combo.left + combo.right) / 2, combo.top + 8) + " click 1 sleep 0.5 key Down sleep 0.1 key Return"
-            " sleep 0.3 key Escape");
+        RECT rect;
+        GetWindowRect(GetDlgItem(dialog, 1004), &rect);
+        GtkWidget* combo = win32::ControlRecordOf(*win32::FindWindow(GetDlgItem(dialog, 1004)))->widget;
+        auto popupShown = [combo] {
+            gboolean shown = FALSE;
+            g_object_get(combo, "popup-shown", &shown, nullptr);
+            return shown == TRUE;
+        };
+        RunUser("xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && sleep 0.3 && "
+                "import -window root '" + ArtifactPath("dialog.png") + "'");
+        RunUser("xdotool mousemove " + Point((rect.left + rect.right) / 2, rect.top + 8) + " click 1", popupShown);
+        RunUser("xdotool key Down Return", [] { return g_dialogRun->sawChange; });
+        g_dialogRun->user = std::make_unique<Helper>("xdotool key Escape");
     }
     return result;
 }
@@ -414,7 +443,7 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
     record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     // Only car.x is listed under "*.X", so the first row of the list is car.x.
     Helper user("xdotool search --sync --onlyvisible --name '^Open$' >/dev/null && sleep 0.8 && import -window root '" +
-        ArtifactPath("open.png") + "' && xdotool key Home sleep 0.2 key Return");
+        ArtifactPath("open.png") + "'; " + PressUntilGone("Open", "Home Return"));
     const BOOL chosen = GetOpenFileNameA(&record);
     PumpUntil([&] { return user.Done(); });
     EXPECT_TRUE(chosen);
@@ -425,7 +454,7 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
 
 TEST_F(GtkGuiTest, ErrorMessageBoxAnswersOk)
 {
-    Helper user("xdotool search --sync --onlyvisible --name '^Fatal Error!$' >/dev/null && sleep 0.3 && xdotool key Return");
+    Helper user(PressUntilGone("Fatal Error!", "Return"));
     EXPECT_EQ(MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR), IDOK);
     PumpUntil([&] { return user.Done(); });
 }
