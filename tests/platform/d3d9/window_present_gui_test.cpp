@@ -1,0 +1,113 @@
+// A device on a GTK window under a real X display: what Present shows is what the device
+// drew, as a screenshot of the screen sees it.
+#include "platform/d3d9.h"
+#include "platform/win32.h"
+#include "platform/win32/native_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Pump(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Colour of a screen pixel in a screenshot of the whole screen, as "r g b".
+std::string ScreenPixel(const std::string& shot, LONG x, LONG y)
+{
+    const std::string command = "convert '" + shot + "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                                " -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:";
+    FILE* pipe = popen(command.c_str(), "r");
+    char text[64] = {};
+    if (pipe != nullptr) {
+        if (std::fgets(text, sizeof text, pipe) == nullptr) {
+            text[0] = '\0';
+        }
+        pclose(pipe);
+    }
+    return text;
+}
+
+TEST(WindowPresentTest, PresentShowsTheBackBufferInTheWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = PlainProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "CorvanePresentTest";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "CorvanePresentTest", "Corvane Present Test", WS_OVERLAPPEDWINDOW, 30, 30, 320,
+                                  240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    NativeWindowSurface surface{};
+    for (int i = 0; i < 200 && !(GetNativeWindowSurface(window, &surface) && surface.x11Window != 0 &&
+                                 surface.clientWidth > 0);
+         ++i) {
+        Pump(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(surface.x11Window, 0u);
+    Pump(std::chrono::milliseconds(300));
+
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferFormat = D3DFMT_UNKNOWN;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(client.right));
+    EXPECT_EQ(pp.BackBufferHeight, static_cast<UINT>(client.bottom));
+
+    // The left half cleared blue-sky, the right half red.
+    const D3DRECT right = {client.right / 2, 0, client.right, client.bottom};
+    for (int frame = 0; frame < 3; ++frame) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x0079D3FF, 1.0f, 0);
+        device->Clear(1, &right, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        Pump(std::chrono::milliseconds(50));
+    }
+
+    std::filesystem::create_directories("gui-artifacts");
+    const std::string shot = (std::filesystem::current_path() / "gui-artifacts" / "d3d9_present.png").string();
+    ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+    POINT left = {client.right / 4, client.bottom / 2};
+    POINT red = {client.right * 3 / 4, client.bottom / 2};
+    ClientToScreen(window, &left);
+    ClientToScreen(window, &red);
+    EXPECT_EQ(ScreenPixel(shot, left.x, left.y), "121 211 255");
+    EXPECT_EQ(ScreenPixel(shot, red.x, red.y), "255 0 0");
+
+    device->Release();
+    d3d->Release();
+    DestroyWindow(window);
+    Pump(std::chrono::milliseconds(20));
+}
+
+}  // namespace
