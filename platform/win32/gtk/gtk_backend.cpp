@@ -83,7 +83,7 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
         ReportKey(handle, key, down);
     }
     // Alt and F10 open the menu bar.
-    return (event->state & GDK_MOD1_MASK) || key == VK_MENU || key == VK_F1 + 9 ? FALSE : TRUE;
+    return (event->state & GDK_MOD1_MASK) || key == VK_MENU || key == VK_F10 ? FALSE : TRUE;
 }
 
 gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
