@@ -182,14 +182,21 @@ WorldLight Sunlight()
     return sun;
 }
 
-// Height of the terrain, flattened around the origin where the cars stand; on a grid of
-// 1/64 units so that the file does not depend on the last bits of the sines.
+// Where the terrain's cars stand: x, z and the direction they face.
+const double CAR_PLACES[][3] = {{0, 0, 0}, {-30, 4, 120}, {35, -8, 50}, {-60, 45, 30}, {80, 70, -40}, {-120, 20, -90}};
+
+// Height of the terrain: rolling hills, flattened into a level pad under each car; on a
+// grid of 1/64 units so that the file does not depend on the last bits of the sines.
 double TerrainHeight(double x, double z)
 {
     double rolling = 7 * std::sin(x / 23) * std::cos(z / 31) + 3 * std::sin((x + z) / 13) + 1.5 * std::cos(x / 7 - z / 11);
-    double distance = std::sqrt(x * x + z * z);
-    double blend = std::min(1.0, std::max(0.0, (distance - 25) / 40));
-    return std::round((FLOOR + rolling * blend * blend * (3 - 2 * blend)) * 64) / 64;
+    double blend = 1;
+    for (const auto& place : CAR_PLACES) {
+        double distance = std::hypot(x - place[0], z - place[1]);
+        double t = std::min(1.0, std::max(0.0, (distance - 12) / 25));
+        blend = std::min(blend, t * t * (3 - 2 * t));
+    }
+    return std::round((FLOOR + rolling * blend) * 64) / 64;
 }
 
 } // namespace
@@ -309,8 +316,7 @@ SampleWorld BuildTerrain()
     }
     world.entities.push_back(LightEntity("Sun", Sunlight(), {0.4f, -0.7f, 0.6f}, {0, 0, 0}));
     world.entities.push_back(SkyBoxEntity());
-    const double places[][3] = {{0, 0, 0}, {-30, 4, 120}, {35, -8, 50}, {-60, 45, 30}, {80, 70, -40}, {-120, 20, -90}};
-    for (const auto& place : places)
+    for (const auto& place : CAR_PLACES)
         world.entities.push_back(CarReference("car.x", place[2], place[0], TerrainHeight(place[0], place[1]), place[1]));
     return world;
 }
