@@ -200,6 +200,8 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
     EXPECT_EQ(surface.clientWidth, client.right);
     EXPECT_EQ(surface.clientHeight, client.bottom);
     EXPECT_GT(client.right, 300);
+    EXPECT_TRUE(PumpUntil([&] { return GetNativeWindowSurface(window, &surface) && surface.focused; }));
+    EXPECT_FALSE(surface.minimized);
     Helper shot("import -window root '" + ArtifactPath("window.png") + "'");
     EXPECT_TRUE(PumpUntil([&] { return shot.Done(); }));
 }
@@ -298,6 +300,10 @@ TEST_F(GtkGuiTest, PopupStyleCoversTheMonitorAndOverlappedComesBack)
     EXPECT_TRUE(PumpUntil([&] { return allocatedWidth() == GetSystemMetrics(SM_CXSCREEN); }));
     GetClientRect(window, &rect);
     EXPECT_EQ(rect.right, 640);  // the program keeps the mode's size; the renderer scales
+    NativeWindowSurface surface = {};
+    ASSERT_TRUE(GetNativeWindowSurface(window, &surface));
+    EXPECT_EQ(surface.clientWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(surface.clientHeight, GetSystemMetrics(SM_CYSCREEN));
 
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
     SetWindowPos(window, HWND_NOTOPMOST, 50, 50, 400, 400, SWP_SHOWWINDOW | SWP_NOACTIVATE);
