@@ -68,7 +68,7 @@ struct Expected {
 };
 
 const Expected worlds[] = {
-    {"showroom.zol", 4, 28, 5, 3, 3, 1, 2, 500},
+    {"showroom.zol", 3, 28, 5, 3, 3, 1, 2, 500},
     {"terrain.zol", 16, 16, 2, 2, 1, 1, 6, 50000},
 };
 
@@ -143,13 +143,13 @@ std::vector<std::array<uint32_t, 3>> Triangulate(const MeshSurface& surface)
     return triangles;
 }
 
-TEST_P(SampleWorldTest, BuiltSurfacesRunClockwiseAroundTheirNormals)
+TEST_P(SampleWorldTest, BuiltSurfacesRunClockwiseAroundTheirNormalsInMeshesOfFiftyFacesOrMore)
 {
     const Expected& expected = GetParam();
     LoadedWorld world(expected.file);
     size_t triangles = 0;
     for (WorldMesh* mesh : world.loader.meshes) {
-        size_t vertices = 0;
+        size_t vertices = 0, meshTriangles = 0;
         for (uint32_t s = 0; s < mesh->surfaceCount; ++s) {
             const MeshSurface& surface = *mesh->surfaces[s];
             if (surface.style & 1)
@@ -170,9 +170,12 @@ TEST_P(SampleWorldTest, BuiltSurfacesRunClockwiseAroundTheirNormals)
                 ASSERT_GT(cross[0] * normal[0] + cross[1] * normal[1] + cross[2] * normal[2], 0)
                     << mesh->name << " surface " << s;
             }
-            triangles += faces.size();
+            meshTriangles += faces.size() * ((surface.style & 8) ? 2 : 1);
         }
         EXPECT_LE(vertices, 65536u) << mesh->name << " must fit 16-bit indices";
+        // The viewer makes each world mesh a progressive mesh reducible to 50 faces.
+        EXPECT_GE(meshTriangles, 50u) << mesh->name;
+        triangles += meshTriangles;
     }
     EXPECT_GE(triangles, expected.minimumTriangles);
 }

@@ -235,7 +235,6 @@ SampleWorld BuildShowroom()
                                 Point{-half, top, -half}, Point{half, top, half}, Point{-half, top, half}})
         AddWorldVertex(ceiling, corner, {0, -1, 0}, 0, 0);
     walls.surfaces.push_back(ceiling);
-    world.meshes.push_back(walls);
 
     WorldMeshData pedestals{"Pedestals", {}};
     AddPedestal(pedestals.surfaces, PEDESTAL_MATERIAL, -11, 2, 10, 0.6f);
@@ -243,15 +242,16 @@ SampleWorld BuildShowroom()
     world.meshes.push_back(pedestals);
 
     // A banner behind the cars, seen from both sides: an unindexed fan of four corners.
-    WorldMeshData banner{"Banner", {}};
+    // It belongs to the walls' mesh, so that every mesh has enough faces to become a
+    // progressive mesh of its own.
     WorldSurface sign = MakeSurface(BANNER_TEXTURE, BANNER_MATERIAL, 0x8);
     sign.vertices.primitive = ZolWriter::PRIMITIVE_FAN;
     AddWorldVertex(sign, {-10, 14, 20}, {0, 0, -1}, 0, 0);
     AddWorldVertex(sign, {10, 14, 20}, {0, 0, -1}, 1, 0);
     AddWorldVertex(sign, {10, 6, 20}, {0, 0, -1}, 1, 1);
     AddWorldVertex(sign, {-10, 6, 20}, {0, 0, -1}, 0, 1);
-    banner.surfaces.push_back(sign);
-    world.meshes.push_back(banner);
+    walls.surfaces.push_back(sign);
+    world.meshes.push_back(walls);
 
     world.entities.push_back(LightEntity("Sun", Sunlight(), {0.35f, -0.8f, 0.45f}, {0, 0, 0}));
     WorldLight lamp;
