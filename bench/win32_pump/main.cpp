@@ -2,7 +2,7 @@
 // pumping its native events each time) and one message posted, taken and dispatched.
 // Run under a display for the GTK backend (xvfb-run), or with CORVANE_BACKEND=headless.
 #include "platform/win32.h"
-#include "platform/win32/native_surface.h"
+#include "platform/win32/backend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -58,9 +58,7 @@ int main()
     while (std::chrono::steady_clock::now() < settle) {
         Drain();
     }
-    NativeWindowSurface surface = {};
-    GetNativeWindowSurface(window, &surface);
-    std::printf("backend: %s\n", surface.x11Window ? "gtk" : "headless");
+    std::printf("backend: %s\n", win32::ActiveBackend().Name());
 
     const long count = 1000000;
     MSG message;

@@ -86,9 +86,6 @@ LRESULT ButtonMessage(Window& button, UINT message, WPARAM wParam)
         button.checked = wParam == BST_CHECKED;
         ActiveBackend().UpdateControl(button);
         return 0;
-    case BM_CLICK:
-        ReportButtonClicked(button.handle);
-        return 0;
     default:
         return 0;
     }
@@ -374,12 +371,6 @@ HWND GetDlgItem(HWND dialog, int id)
     return control ? control->handle : nullptr;
 }
 
-int GetDlgCtrlID(HWND handle)
-{
-    const Window* control = FindWindow(handle);
-    return control && control->kind == WindowKind::Control ? control->controlId : 0;
-}
-
 BOOL CheckRadioButton(HWND dialogHandle, int first, int last, int check)
 {
     Window* dialog = DialogOf(dialogHandle);
@@ -400,17 +391,6 @@ UINT IsDlgButtonChecked(HWND dialog, int id)
 {
     const Window* button = ControlOf(dialog, id);
     return button && IsButton(*button) && button->checked ? BST_CHECKED : BST_UNCHECKED;
-}
-
-BOOL CheckDlgButton(HWND dialog, int id, UINT check)
-{
-    Window* button = ControlOf(dialog, id);
-    if (!button || !IsButton(*button)) {
-        return FALSE;
-    }
-    button->checked = check == BST_CHECKED;
-    ActiveBackend().UpdateControl(*button);
-    return TRUE;
 }
 
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

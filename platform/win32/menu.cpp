@@ -171,19 +171,6 @@ BOOL EnableMenuItem(HMENU handle, UINT id, UINT enable)
     return static_cast<BOOL>(former);
 }
 
-DWORD CheckMenuItem(HMENU handle, UINT id, UINT check)
-{
-    MenuItem* item = ItemByCommand(handle, id, check);
-    if (!item) {
-        return static_cast<DWORD>(-1);
-    }
-    const DWORD former = item->state & MF_CHECKED;
-    item->radio = false;
-    item->state = (item->state & ~MF_CHECKED) | (check & MF_CHECKED);
-    MirrorMenu(handle);
-    return former;
-}
-
 UINT GetMenuState(HMENU handle, UINT id, UINT flags)
 {
     const MenuItem* item = ItemByCommand(handle, id, flags);

@@ -26,7 +26,5 @@ BOOL DestroyMenu(HMENU menu);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 // Returns the former state (MF_ENABLED, MF_GRAYED, MF_DISABLED bits) or -1 for an unknown item.
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
-// Former check state (MF_CHECKED or MF_UNCHECKED) or -1 (as DWORD) for an unknown item.
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 // MF_GRAYED, MF_DISABLED, MF_CHECKED and MF_POPUP bits of the item, or -1 (as UINT).
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);

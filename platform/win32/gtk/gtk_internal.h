@@ -19,7 +19,6 @@ struct GtkWindowRecord {
     GtkWidget* box = nullptr;      // top-level: menu bar above the client area
     GtkWidget* menuBar = nullptr;
     GtkWidget* client = nullptr;   // drawing area (top-level) or fixed (dialog)
-    HMENU shownMenu = nullptr;
     std::map<UINT, GtkWidget*> menuItems;
     std::map<UINT, bool> menuItemRadio;  // the look each leaf item was built with
     bool updating = false;         // set while the backend mirrors the core

@@ -105,7 +105,6 @@ void GtkAttachMenuBar(Window& window)
         record->menuItems.clear();
         record->menuItemRadio.clear();
     }
-    record->shownMenu = window.menu;
     Menu* menu = FindMenu(window.menu);
     if (!menu) {
         return;
