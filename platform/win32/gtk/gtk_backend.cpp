@@ -62,7 +62,7 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE;
 }
 
-gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
+gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer data)
 {
     const HWND handle = DataHandle(data);
     Window* window = FindWindow(handle);
@@ -72,8 +72,11 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
     const UINT key = GtkVirtualKey(event);
     const bool down = event->type == GDK_KEY_PRESS;
     if (window->kind == WindowKind::Dialog) {
-        // The dialog manager takes Enter and Escape; every other key works the controls.
-        if (key != VK_RETURN && key != VK_ESCAPE) {
+        // The dialog manager takes Enter and Escape; every other key works the controls,
+        // and Enter on a focused push button presses that button.
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+        const bool onPushButton = focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus);
+        if ((key != VK_RETURN && key != VK_ESCAPE) || (key == VK_RETURN && onPushButton)) {
             return FALSE;
         }
         ReportKey(handle, key, down);

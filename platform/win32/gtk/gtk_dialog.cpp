@@ -183,6 +183,17 @@ void GtkCreateDialog(Window& dialog)
             gtk_window_set_default(toplevel, made[i].second);
         }
     }
+    // Tab moves through the controls in template order, not by their places.
+    GList* chain = nullptr;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        if (it->first->style & WS_TABSTOP || it->first->controlKind == DialogControlKind::AutoRadioButton) {
+            chain = g_list_prepend(chain, it->second);
+        }
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(record->client), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
     gtk_widget_show_all(record->client);
     // The dialog manager's default focus: the first tab stop.
     for (auto& [control, widget] : made) {

@@ -425,6 +425,31 @@ TEST_F(GtkGuiTest, SettingsDialogPlacesControlsAndReportsChoices)
     g_dialogRun = nullptr;
 }
 
+INT_PTR CALLBACK TabbingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    static std::unique_ptr<Helper> user;
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, WM_USER, 0, 0);
+        return TRUE;
+    }
+    if (message == WM_USER) {
+        user = std::make_unique<Helper>("xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && "
+                                        "sleep 0.3 && xdotool key Tab sleep 0.1 key Return");
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        user.reset();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(GtkGuiTest, TabFollowsTemplateOrderAndEnterPressesTheFocusedButton)
+{
+    // Focus starts on OK, the first tab stop; Tab moves to Cancel, the next in the template.
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), nullptr, TabbingProc, 0), IDCANCEL);
+}
+
 TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-gui-" + std::to_string(getpid()));
