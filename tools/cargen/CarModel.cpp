@@ -262,7 +262,7 @@ void AddDecal(MeshBuilder& mesh, const Vec3& low, const Vec3& high, bool front, 
     });
 }
 
-// Lamps, grille, licence plate, mirrors and exhausts.
+// Lamps, grille, licence plate, mirrors, door handles and exhausts.
 void AddDetails(MeshBuilder& mesh)
 {
     for (double side : {-1.0, 1.0}) {
@@ -277,6 +277,9 @@ void AddDetails(MeshBuilder& mesh)
         AddDecal(mesh, {tx0, 0.12, BODY_REAR - 0.05}, {tx1, 0.62, BODY_REAR + 0.1}, false, tailU0, 0.0, tailU1, 0.5);
         auto [mx0, mx1] = span(2.15, 2.85);
         AddPlainBox(mesh, {mx0, 1.02, 1.25}, {mx1, 1.36, 1.62}, PAINT, 0.0, 0.5);
+        double doorSide = halfWidth(-0.75);
+        auto [dx0, dx1] = span(doorSide - 0.05, doorSide + 0.04);
+        AddPlainBox(mesh, {dx0, 0.42, -0.95}, {dx1, 0.52, -0.55}, CHROME);
         auto [ex0, ex1] = span(1.25, 1.6);
         AddPlainBox(mesh, {ex0, -1.46, BODY_REAR - 0.12}, {ex1, -1.30, BODY_REAR + 0.4}, CHROME);
     }

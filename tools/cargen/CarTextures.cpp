@@ -32,7 +32,11 @@ RgbImage CarPaintImage()
             double u = (x + 0.5) / image.width;
             double speckle = 0.03 * noise.Next();
             bool stripe = u > 0.66 && u < 0.80;
-            if (stripe)
+            // The door's front and rear edges, on the flanks only (u near 0).
+            bool seam = u < 0.06 && (y == 51 || y == 52 || y == 86 || y == 87);
+            if (seam)
+                image.Set(x, y, 0.3, 0.03, 0.02);
+            else if (stripe)
                 image.Set(x, y, 0.93 + speckle, 0.93 + speckle, 0.92 + speckle);
             else
                 image.Set(x, y, 0.78 + speckle, 0.07 + speckle * 0.5, 0.05 + speckle * 0.5);
