@@ -106,9 +106,10 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS* parameters)
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, uniformBuffer);
     glBindVertexArray(vertexArray);
     glBindSampler(0, sampler);
-    // Direct3D's conventions: depth from 0 to 1, clockwise front faces, flat shading from the
-    // first vertex.
-    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    // Direct3D's conventions: rows from the top (so the framebuffer's first row is the top one and
+    // edges on pixel centres follow the top-left rule), depth from 0 to 1, clockwise front faces,
+    // flat shading from the first vertex.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(GL_CW);
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     const HRESULT result = CreateBackBuffer(parameters);
@@ -314,8 +315,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
     const GLint width = static_cast<GLint>(presentParameters.BackBufferWidth);
     const GLint height = static_cast<GLint>(presentParameters.BackBufferHeight);
     const bool scaled = width != targetWidth || height != targetHeight;
-    glBlitNamedFramebuffer(resolveFramebuffer != 0 ? resolveFramebuffer : framebuffer, 0, 0, 0, width, height, 0, 0,
-                           targetWidth, targetHeight, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    // The back buffer's first row is the top one, the window's the bottom one.
+    glBlitNamedFramebuffer(resolveFramebuffer != 0 ? resolveFramebuffer : framebuffer, 0, 0, 0, width, height, 0,
+                           targetHeight, targetWidth, 0, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     eglSwapBuffers(context.display, context.surface);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return D3D_OK;
@@ -417,20 +419,12 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DS
     glDisable(GL_SCISSOR_TEST);
     ResolveBackBuffer();
     const FormatInfo* info = FindFormat(source.Format);
-    const UINT pitch = RowPitch(*info, source.Width);
-    std::vector<BYTE> rows(static_cast<size_t>(pitch) * source.Height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer != 0 ? resolveFramebuffer : framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, static_cast<GLsizei>(source.Width), static_cast<GLsizei>(source.Height), info->pixelFormat,
-                 info->pixelType, rows.data());
+                 info->pixelType, destination->Pixels());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    // GL rows run bottom-up, Direct3D rows top-down.
-    BYTE* pixels = destination->Pixels();
-    for (UINT y = 0; y < source.Height; ++y) {
-        std::memcpy(pixels + static_cast<size_t>(y) * pitch, rows.data() + static_cast<size_t>(source.Height - 1 - y) * pitch,
-                    pitch);
-    }
     return D3D_OK;
 }
 
@@ -568,7 +562,6 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     }
     // Direct3D clears the viewport, or the parts of the given rectangles inside it.
     const D3DVIEWPORT9& viewport = state.viewport;
-    const LONG height = static_cast<LONG>(presentParameters.BackBufferHeight);
     const D3DRECT whole = {static_cast<LONG>(viewport.X), static_cast<LONG>(viewport.Y),
                            static_cast<LONG>(viewport.X + viewport.Width), static_cast<LONG>(viewport.Y + viewport.Height)};
     glEnable(GL_SCISSOR_TEST);
@@ -579,7 +572,7 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         const LONG x2 = std::min(rect.x2, whole.x2);
         const LONG y2 = std::min(rect.y2, whole.y2);
         if (x1 < x2 && y1 < y2) {
-            glScissor(x1, height - y2, x2 - x1, y2 - y1);
+            glScissor(x1, y1, x2 - x1, y2 - y1);
             glClear(mask);
         }
     }

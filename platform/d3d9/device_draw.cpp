@@ -181,9 +181,7 @@ void Device::ApplySampler()
 void Device::ApplyViewport()
 {
     const D3DVIEWPORT9& viewport = state.viewport;
-    const GLint y = static_cast<GLint>(presentParameters.BackBufferHeight) -
-                    static_cast<GLint>(viewport.Y + viewport.Height);
-    glViewport(static_cast<GLint>(viewport.X), y, static_cast<GLsizei>(viewport.Width),
+    glViewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y), static_cast<GLsizei>(viewport.Width),
                static_cast<GLsizei>(viewport.Height));
     glDepthRangef(viewport.MinZ, viewport.MaxZ);
 }

@@ -70,8 +70,11 @@ void main()
         viewPosition = view.xyz;
         position = ff.projection * view;
     }
-    // Direct3D 9 puts pixel centres on integer coordinates, half a pixel from GL's.
-    position.xy += vec2(1.0 / ff.viewport.z, -1.0 / ff.viewport.w) * position.w;
+    // Direct3D 9 puts pixel centres on integer coordinates, half a pixel from GL's. The shift is
+    // 1/128 pixel short of a half so that edges through pixel centres follow Direct3D's top-left
+    // rule: a pixel on a top or left edge is drawn, one on a bottom or right edge is not.
+    const float shift = 2.0 * (0.5 - 1.0 / 128.0);
+    position.xy += vec2(shift / ff.viewport.z, -shift / ff.viewport.w) * position.w;
     gl_Position = position;
 
     vec4 diffuse;

@@ -219,6 +219,46 @@ INSTANTIATE_TEST_SUITE_P(AddressModes, AddressTest,
                                            AddressCase{"Mirror", D3DTADDRESS_MIRROR, kBlack}),
                          [](const ::testing::TestParamInfo<AddressCase>& param) { return param.param.name; });
 
+TEST_F(RenderTest, PretransformedQuadCoversPixelsWithCentresInside)
+{
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    // Direct3D 9 pixel centres lie on integer coordinates: x and y from 4 to 12 cover 4 to 11.
+    const ScreenVertex quad[] = {{4, 4, 0.5f, 1, kGreen},  {12, 4, 0.5f, 1, kGreen}, {4, 12, 0.5f, 1, kGreen},
+                                 {4, 12, 0.5f, 1, kGreen}, {12, 4, 0.5f, 1, kGreen}, {12, 12, 0.5f, 1, kGreen}};
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+    device->EndScene();
+    EXPECT_TRUE(IsColor(Pixel(4, 4), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(11, 11), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(12, 8), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(8, 12), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(3, 8), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(8, 3), kBlack));
+}
+
+TEST_F(RenderTest, ViewportPlacesDrawingFromTheTopLeft)
+{
+    const D3DVIEWPORT9 viewport = {8, 4, 16, 16, 0.0f, 1.0f};
+    ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    const D3DVIEWPORT9 whole = {0, 0, kSize, kSize, 0.0f, 1.0f};
+    device->SetViewport(&whole);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->SetViewport(&viewport);
+    DrawColoredQuad(0.5f, kGreen);
+    EXPECT_TRUE(IsColor(Pixel(8, 4), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(23, 19), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(7, 4), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(8, 3), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(24, 19), kBlack));
+    EXPECT_TRUE(IsColor(Pixel(23, 20), kBlack));
+}
+
 TEST_F(RenderTest, FlatShadingTakesFirstVertexColour)
 {
     device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);

@@ -85,11 +85,11 @@ TEST(WindowPresentTest, PresentShowsTheBackBufferInTheWindow)
     EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(client.right));
     EXPECT_EQ(pp.BackBufferHeight, static_cast<UINT>(client.bottom));
 
-    // The left half cleared blue-sky, the right half red.
-    const D3DRECT right = {client.right / 2, 0, client.right, client.bottom};
+    // The top half cleared blue-sky, the bottom half red: the window shows them the right way up.
+    const D3DRECT bottom = {0, client.bottom / 2, client.right, client.bottom};
     for (int frame = 0; frame < 3; ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x0079D3FF, 1.0f, 0);
-        device->Clear(1, &right, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0);
+        device->Clear(1, &bottom, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         Pump(std::chrono::milliseconds(50));
     }
@@ -97,11 +97,11 @@ TEST(WindowPresentTest, PresentShowsTheBackBufferInTheWindow)
     std::filesystem::create_directories("gui-artifacts");
     const std::string shot = (std::filesystem::current_path() / "gui-artifacts" / "d3d9_present.png").string();
     ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
-    POINT left = {client.right / 4, client.bottom / 2};
-    POINT red = {client.right * 3 / 4, client.bottom / 2};
-    ClientToScreen(window, &left);
+    POINT sky = {client.right / 2, client.bottom / 4};
+    POINT red = {client.right / 2, client.bottom * 3 / 4};
+    ClientToScreen(window, &sky);
     ClientToScreen(window, &red);
-    EXPECT_EQ(ScreenPixel(shot, left.x, left.y), "121 211 255");
+    EXPECT_EQ(ScreenPixel(shot, sky.x, sky.y), "121 211 255");
     EXPECT_EQ(ScreenPixel(shot, red.x, red.y), "255 0 0");
 
     device->Release();
