@@ -241,6 +241,24 @@ TEST(ImageResize, BoxFiltersDownUpAndHalves)
     // A 1-wide level halves along its other side only.
     HalveBox(pair.data(), 1, 2, out);
     EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000080}));
+    // Every width takes the exact (sum + 2) / 4 of its 2x2 block, on the vector path
+    // for whole pairs and the general path for the edge.
+    const Picture sample = SamplePicture(7, 4, 16);
+    for (uint32_t width : {7u, 6u, 4u}) {
+        std::vector<uint32_t> cropped;
+        for (uint32_t y = 0; y < 4; ++y)
+            cropped.insert(cropped.end(), sample.pixels.begin() + y * 7, sample.pixels.begin() + y * 7 + width);
+        HalveBox(cropped.data(), width, 4, out);
+        ASSERT_EQ(out.size(), (width / 2) * 2u);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < width / 2; ++x)
+                for (int shift = 0; shift < 32; shift += 8) {
+                    uint32_t sum = 2;
+                    for (uint32_t k = 0; k < 4; ++k)
+                        sum += (cropped[(2 * y + k / 2) * width + 2 * x + k % 2] >> shift) & 255;
+                    EXPECT_EQ((out[y * (width / 2) + x] >> shift) & 255, sum / 4) << width << " " << x << "," << y;
+                }
+    }
     EXPECT_EQ(FullMipCount(2048, 2048), 12u);
     EXPECT_EQ(FullMipCount(8, 2), 4u);
     EXPECT_EQ(FullMipCount(1, 1), 1u);
