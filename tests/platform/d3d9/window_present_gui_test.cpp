@@ -48,9 +48,8 @@ std::string ScreenPixel(const std::string& shot, LONG x, LONG y)
     return text;
 }
 
-TEST(WindowPresentTest, PresentShowsTheBackBufferInTheWindow)
+HWND ShowTestWindow()
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = PlainProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -58,52 +57,89 @@ TEST(WindowPresentTest, PresentShowsTheBackBufferInTheWindow)
     RegisterClassA(&windowClass);
     HWND window = CreateWindowExA(0, "CorvanePresentTest", "Corvane Present Test", WS_OVERLAPPEDWINDOW, 30, 30, 320,
                                   240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
+    if (window == nullptr) {
+        return nullptr;
+    }
     ShowWindow(window, SW_SHOW);
     NativeWindowSurface surface{};
     for (int i = 0; i < 200 && !(GetNativeWindowSurface(window, &surface) && surface.x11Window != 0 &&
-                                 surface.clientWidth > 0);
+                                 surface.clientWidth > 0 && surface.focused);
          ++i) {
         Pump(std::chrono::milliseconds(10));
     }
-    ASSERT_NE(surface.x11Window, 0u);
     Pump(std::chrono::milliseconds(300));
+    return window;
+}
 
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferFormat = D3DFMT_UNKNOWN;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
-    RECT client{};
-    GetClientRect(window, &client);
-    EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(client.right));
-    EXPECT_EQ(pp.BackBufferHeight, static_cast<UINT>(client.bottom));
-
-    // The top half cleared blue-sky, the bottom half red: the window shows them the right way up.
-    const D3DRECT bottom = {0, client.bottom / 2, client.right, client.bottom};
+// Draws the top half blue-sky and the bottom half red, presents, and checks a screenshot.
+void PresentAndCheck(HWND window, IDirect3DDevice9* device, UINT width, UINT height, const char* name)
+{
+    const D3DRECT bottom = {0, static_cast<LONG>(height / 2), static_cast<LONG>(width), static_cast<LONG>(height)};
     for (int frame = 0; frame < 3; ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x0079D3FF, 1.0f, 0);
         device->Clear(1, &bottom, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         Pump(std::chrono::milliseconds(50));
     }
-
     std::filesystem::create_directories("gui-artifacts");
-    const std::string shot = (std::filesystem::current_path() / "gui-artifacts" / "d3d9_present.png").string();
+    const std::string shot = (std::filesystem::current_path() / "gui-artifacts" / name).string();
     ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
+    RECT client{};
+    GetClientRect(window, &client);
     POINT sky = {client.right / 2, client.bottom / 4};
     POINT red = {client.right / 2, client.bottom * 3 / 4};
     ClientToScreen(window, &sky);
     ClientToScreen(window, &red);
     EXPECT_EQ(ScreenPixel(shot, sky.x, sky.y), "121 211 255");
     EXPECT_EQ(ScreenPixel(shot, red.x, red.y), "255 0 0");
+}
 
+D3DPRESENT_PARAMETERS Parameters(bool windowed, UINT width, UINT height)
+{
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.BackBufferFormat = windowed ? D3DFMT_UNKNOWN : D3DFMT_X8R8G8B8;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = windowed;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return pp;
+}
+
+TEST(WindowPresentTest, WindowedPresentShowsTheClientSizedBackBuffer)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    HWND window = ShowTestWindow();
+    ASSERT_NE(window, nullptr);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp = Parameters(true, 0, 0);
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(pp.BackBufferWidth, static_cast<UINT>(client.right));
+    EXPECT_EQ(pp.BackBufferHeight, static_cast<UINT>(client.bottom));
+    PresentAndCheck(window, device, pp.BackBufferWidth, pp.BackBufferHeight, "d3d9_windowed.png");
+    device->Release();
+    d3d->Release();
+    DestroyWindow(window);
+    Pump(std::chrono::milliseconds(20));
+}
+
+TEST(WindowPresentTest, FullscreenBackBufferIsScaledToTheWindow)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    HWND window = ShowTestWindow();
+    ASSERT_NE(window, nullptr);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp = Parameters(false, 640, 480);
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+    PresentAndCheck(window, device, 640, 480, "d3d9_fullscreen_scaled.png");
     device->Release();
     d3d->Release();
     DestroyWindow(window);
