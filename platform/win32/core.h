@@ -114,6 +114,9 @@ void ReportMenuCommand(HWND window, UINT id);
 void ReportComboChoice(HWND control, int index);
 void ReportButtonClicked(HWND control);
 
+// Every key up, no capture, the cursor shown; sends nothing.
+void ResetInput();
+
 // Runs a dialog manager key (Enter, Escape) for a message meant for a dialog or its
 // controls; true when it was one.
 bool HandleDialogKey(const MSG& message);

@@ -60,6 +60,14 @@ void PostMouse(HWND window, UINT message, POINT client, POINT screen)
 
 } // namespace
 
+void ResetInput()
+{
+    InputState& input = Input();
+    input = InputState();
+    ActiveBackend().SetPointerCapture(nullptr);
+    ActiveBackend().SetCursorHidden(false);
+}
+
 void ReportKey(HWND window, UINT virtualKey, bool down)
 {
     if (!FindWindow(window) || virtualKey == 0 || virtualKey > 0xFF) {

@@ -220,6 +220,7 @@ void HeadlessReset()
     script.messageBoxes.clear();
     script.messageBoxAnswers.clear();
     script.pointer = {0, 0};
+    ResetInput();
 }
 
 void HeadlessQueueOpenFileAnswer(const char* path, int filterIndex)

@@ -35,7 +35,8 @@ struct HeadlessMessageBox {
 
 // True when the headless backend is the active one.
 bool HeadlessIsActive();
-// Forgets queued answers, actions and recorded message boxes; puts the pointer at (0, 0).
+// Forgets queued answers, actions and recorded message boxes; puts the pointer at (0, 0),
+// lets every key go (without messages) and ends any capture.
 void HeadlessReset();
 
 // The next GetOpenFileNameA chooses `path` with filter `filterIndex` (1-based); a null
