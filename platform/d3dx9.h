@@ -5,4 +5,6 @@
 
 #include "platform/d3d9.h"
 #include "platform/d3dx9/math/vector_math.h"
+#include "platform/d3dx9/mesh/effect.h"
+#include "platform/d3dx9/mesh/mesh.h"
 #include "platform/d3dx9/texture/texture.h"

@@ -1,0 +1,27 @@
+// Validation of a triangle list with its adjacency, as the simplifier needs it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/d3dx9/mesh/geometry.h"
+
+namespace corvane::mesh {
+
+// Checks, in this order: indices below the vertex count; finite positions of the
+// vertices in use; adjacency entries that name existing faces and are returned by them;
+// faces whose corners are three distinct points; faces repeated with the same or the
+// opposite turning order; bowtie points (only with adjacency). The points are those the adjacency implies
+// (PointRepsFromAdjacency), or vertex indices without adjacency. Returns an empty string
+// for a valid mesh, else one line per kind of problem found.
+std::string DescribeMeshProblems(const VertexArray& vertices, const TriangleArray& triangles,
+                                 const uint32_t* adjacency);
+
+// The checks the simplifier relies on: indices in range, finite positions, consistent
+// adjacency and no degenerate faces (repeated and bowtie faces it can work around).
+bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency);
+
+// True when every index is below vertexCount.
+bool IndicesInRange(const TriangleArray& triangles, uint32_t vertexCount);
+
+}  // namespace corvane::mesh

@@ -1,0 +1,24 @@
+// Reordering for the post-transform vertex cache and for vertex fetch.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3dx9/mesh/geometry.h"
+
+namespace corvane::mesh {
+
+// New face order (new face -> old face): faces sorted by attribute id, stable, and, when
+// forCache is set, each attribute's faces ordered for a vertex cache (Forsyth's
+// "Linear-speed vertex cache optimisation", 2006, as meshoptimizer implements it).
+std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* attributes, uint32_t vertexCount,
+                                bool forCache);
+
+// New vertex order (new vertex -> old vertex): vertices in the order the faces first use
+// them; unused vertices follow in their old order unless dropUnused is set.
+std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint32_t vertexCount, bool dropUnused);
+
+// Average cache miss ratio (transformed vertices per face) of a FIFO cache of the size.
+double AverageCacheMissRatio(const TriangleArray& triangles, uint32_t vertexCount, uint32_t cacheSize);
+
+}  // namespace corvane::mesh
