@@ -4,19 +4,15 @@
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/formats.h"
-
-#include <X11/Xlib.h>
+#include "platform/win32/window.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace corvane::d3d9 {
 namespace {
 
-// The desktop without a display (headless backend, tests).
-constexpr D3DDISPLAYMODE kVirtualDesktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
 constexpr UINT kRefreshRate = 60;
 
 // Sizes offered below the desktop's, as display drivers commonly list them.
@@ -40,22 +36,14 @@ bool FullscreenPair(D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat)
     }
 }
 
+// The desktop is the primary display as the window layer reports it, 32-bit; neither an X
+// display nor the headless one tells a refresh rate, so it is the common 60 Hz.
 D3DDISPLAYMODE DetectDesktop()
 {
-    const char* backend = std::getenv("CORVANE_BACKEND");
-    if ((backend != nullptr && std::strcmp(backend, "headless") == 0) || std::getenv("DISPLAY") == nullptr) {
-        return kVirtualDesktop;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return kVirtualDesktop;
-    }
-    const int screen = DefaultScreen(display);
-    D3DDISPLAYMODE mode = {static_cast<UINT>(DisplayWidth(display, screen)),
-                           static_cast<UINT>(DisplayHeight(display, screen)), kRefreshRate,
-                           DefaultDepth(display, screen) == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8};
-    XCloseDisplay(display);
-    return mode;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return {static_cast<UINT>(width > 0 ? width : 1024), static_cast<UINT>(height > 0 ? height : 768), kRefreshRate,
+            D3DFMT_X8R8G8B8};
 }
 
 }  // namespace
