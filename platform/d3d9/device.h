@@ -142,7 +142,6 @@ private:
     void ReleaseBindings();
     // Lost while a fullscreen window is minimised or unfocused, or while a test holds a loss.
     bool LossCauseActive();
-    bool Drawable() const { return !lost; }
 
     // Applies what changed since the last draw; false when nothing can be drawn.
     bool PrepareDraw(D3DPRIMITIVETYPE type);

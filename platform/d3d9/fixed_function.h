@@ -41,7 +41,7 @@ struct FixedFunctionBlock {
     float materialEmissive[4];
     float globalAmbient[4];
     float viewport[4];  // X, Y, Width, Height in pixels
-    float power, alphaReference, unused0, unused1;
+    float power, alphaReference, padding0, padding1;  // one std140 vec4
     int32_t lighting, specularEnable, localViewer, normalizeNormals;
     int32_t hasNormal, hasDiffuse, hasSpecular, pretransformed;
     // 0: the material's colour, 1: vertex diffuse, 2: vertex specular
