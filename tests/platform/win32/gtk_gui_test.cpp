@@ -202,6 +202,14 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
     EXPECT_GT(client.right, 300);
     EXPECT_TRUE(PumpUntil([&] { return GetNativeWindowSurface(window, &surface) && surface.focused; }));
     EXPECT_FALSE(surface.minimized);
+    // The caption follows SetWindowTextA and the class icon is the window's.
+    GtkWindow* toplevel = GTK_WINDOW(win32::RecordOf(*win32::FindWindow(window))->toplevel);
+    SetWindowTextA(window, "Corvane GUI Test : 60 FPS");
+    EXPECT_STREQ(gtk_window_get_title(toplevel), "Corvane GUI Test : 60 FPS");
+    GdkPixbuf* shown = gtk_window_get_icon(toplevel);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 32);
+    SetWindowTextA(window, "Corvane GUI Test");
     Helper shot("import -window root '" + ArtifactPath("window.png") + "'");
     EXPECT_TRUE(PumpUntil([&] { return shot.Done(); }));
 }
