@@ -183,6 +183,26 @@ struct DevicePath {
         return std::chrono::duration<double, std::nano>(end - start).count() / kSteps;
     }
 
+    // One frame of many small draws, each after a change of material and texture, as a scene
+    // with many attribute ids draws; milliseconds.
+    double SmallDrawsMilliseconds(int draws, bool changeState)
+    {
+        const D3DMATERIAL9 materials[2] = {Material(1, 0.5f, 0.5f), Material(0.5f, 1, 0.5f)};
+        const auto start = std::chrono::steady_clock::now();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x0079D3FF, 1.0f, 0);
+        device->BeginScene();
+        for (int i = 0; i < draws; ++i) {
+            const int pick = changeState ? i & 1 : 0;
+            device->SetMaterial(&materials[pick]);
+            device->SetTexture(0, textures[pick]);
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, vertexCount, static_cast<UINT>(i) * 600, 200);
+        }
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
     void Release()
     {
         device->SetStreamSource(0, nullptr, 0, 0);
@@ -364,6 +384,14 @@ int main()
     std::printf("(b) SetMaterial + SetTexture + DrawIndexedPrimitive(0 faces): %.1f ns/step over %d steps "
                 "(target <= 100)\n",
                 Median(steps), kSteps);
+    std::vector<double> same, changing;
+    for (int run = 0; run < 5; ++run) {
+        same.push_back(device.SmallDrawsMilliseconds(2000, false));
+        changing.push_back(device.SmallDrawsMilliseconds(2000, true));
+    }
+    std::printf("(c) 2000 draws of 200 triangles: %.2f ms with one material, %.2f ms changing material and texture "
+                "before each draw\n",
+                Median(same), Median(changing));
     device.Release();
     plain.Release();
     return 0;
