@@ -40,7 +40,11 @@ function(corvane_add_test name)
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       ${ARG_ENVIRONMENT})
-  if(NOT ARG_LABEL STREQUAL "gui")
+  set(serial FALSE)
+  if(ARG_LABEL STREQUAL "gui")
+    # GUI tests share one display's pointer and keyboard.
+    set(serial TRUE)
+  else()
     list(APPEND environment "CORVANE_BACKEND=headless")
   endif()
   add_executable(${name} ${ARG_SOURCES})
@@ -52,7 +56,7 @@ function(corvane_add_test name)
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial} ENVIRONMENT "${environment}")
 endfunction()
 
 # corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [SEEDS dir...] [SEED_GENERATOR target])
