@@ -171,5 +171,50 @@ TEST_P(LightingTest, QuadHasColourOfTheEquations)
 INSTANTIATE_TEST_SUITE_P(LightTypes, LightingTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<LightCase>& param) { return param.param.name; });
 
+struct ColorSourceCase {
+    const char* name;
+    BOOL colorVertex;
+    Vec3 expected;  // lit by a white light straight on
+};
+
+class ColorSourceTest : public DeviceTest, public ::testing::WithParamInterface<ColorSourceCase> {};
+
+// With D3DRS_COLORVERTEX the vertex diffuse colour replaces the material's (the default
+// D3DRS_DIFFUSEMATERIALSOURCE is the vertex's first colour); without it the material counts.
+TEST_P(ColorSourceTest, VertexDiffuseFeedsLightingWhenEnabled)
+{
+    struct LitColorVertex {
+        float x, y, z, nx, ny, nz;
+        D3DCOLOR color;
+    };
+    const D3DCOLOR vertexColor = 0xFF40C080;
+    const LitColorVertex quad[] = {
+        {-1, 1, 0.5f, 0, 0, -1, vertexColor},  {1, 1, 0.5f, 0, 0, -1, vertexColor}, {-1, -1, 0.5f, 0, 0, -1, vertexColor},
+        {-1, -1, 0.5f, 0, 0, -1, vertexColor}, {1, 1, 0.5f, 0, 0, -1, vertexColor}, {1, -1, 0.5f, 0, 0, -1, vertexColor}};
+    D3DLIGHT9 light = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1});
+    light.Diffuse = {1, 1, 1, 1};
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.2f, 0.4f, 0.6f, 1.0f};
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_COLORVERTEX, GetParam().colorVertex);
+    device->SetMaterial(&material);
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(LitColorVertex)), D3D_OK);
+    device->EndScene();
+    const Rgb pixel = Pixel(16, 16);
+    EXPECT_NEAR(pixel.r, GetParam().expected.x * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.g, GetParam().expected.y * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.b, GetParam().expected.z * 255.0f, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ColorSourceTest,
+                         ::testing::Values(ColorSourceCase{"VertexColour", TRUE, {0x40 / 255.0f, 0xC0 / 255.0f, 0x80 / 255.0f}},
+                                           ColorSourceCase{"MaterialColour", FALSE, {0.2f, 0.4f, 0.6f}}),
+                         [](const ::testing::TestParamInfo<ColorSourceCase>& param) { return param.param.name; });
+
 }  // namespace
 }  // namespace corvane::d3d9::test
