@@ -8,3 +8,4 @@
 #include "platform/d3dx9/mesh/effect.h"
 #include "platform/d3dx9/mesh/mesh.h"
 #include "platform/d3dx9/texture/texture.h"
+#include "platform/d3dx9/xfile/xfile.h"
