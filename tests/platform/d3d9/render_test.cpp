@@ -3,6 +3,7 @@
 #include "tests/platform/d3d9/device_fixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace corvane::d3d9::test {
 namespace {
@@ -258,6 +259,43 @@ TEST_F(RenderTest, ViewportPlacesDrawingFromTheTopLeft)
     EXPECT_TRUE(IsColor(Pixel(24, 19), kBlack));
     EXPECT_TRUE(IsColor(Pixel(23, 20), kBlack));
 }
+
+struct PrimitiveCase {
+    const char* name;
+    D3DPRIMITIVETYPE type;
+    UINT count;
+    std::vector<ColorVertex> vertices;
+    UINT x, y;  // a pixel that the primitives cover
+};
+
+class PrimitiveTest : public RenderTest, public ::testing::WithParamInterface<PrimitiveCase> {};
+
+TEST_P(PrimitiveTest, CoversWhatItsVerticesSpan)
+{
+    const PrimitiveCase& c = GetParam();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitiveUP(c.type, c.count, c.vertices.data(), sizeof(ColorVertex)), D3D_OK);
+    device->EndScene();
+    EXPECT_TRUE(IsColor(Pixel(c.x, c.y), kGreen));
+    if (c.type == D3DPT_LINELIST || c.type == D3DPT_LINESTRIP) {
+        EXPECT_TRUE(IsColor(Pixel(c.x, c.y - 2), kBlack));  // a line, not a band
+    }
+}
+
+// The right-hand quad of a strip and a fan both cover (24, 16); the line runs along row 16.
+INSTANTIATE_TEST_SUITE_P(
+    Types, PrimitiveTest,
+    ::testing::Values(
+        PrimitiveCase{"TriangleStrip", D3DPT_TRIANGLESTRIP, 2,
+                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}}, 24, 16},
+        PrimitiveCase{"TriangleFan", D3DPT_TRIANGLEFAN, 2,
+                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}}, 24, 16},
+        PrimitiveCase{"LineList", D3DPT_LINELIST, 1, {{-1, 0, 0.5f, kGreen}, {1, 0, 0.5f, kGreen}}, 10, 16},
+        PrimitiveCase{"LineStrip", D3DPT_LINESTRIP, 2,
+                      {{-1, 0, 0.5f, kGreen}, {0, 0, 0.5f, kGreen}, {1, 0, 0.5f, kGreen}}, 20, 16}),
+    [](const ::testing::TestParamInfo<PrimitiveCase>& param) { return param.param.name; });
 
 TEST_F(RenderTest, FlatShadingTakesFirstVertexColour)
 {
