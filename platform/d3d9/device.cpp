@@ -6,7 +6,6 @@
 #include "platform/win32/native_surface.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace corvane::d3d9 {
 namespace {
@@ -416,7 +415,6 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DS
         return D3DERR_DEVICELOST;
     }
     MakeCurrent();
-    glDisable(GL_SCISSOR_TEST);
     ResolveBackBuffer();
     const FormatInfo* info = FindFormat(source.Format);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer != 0 ? resolveFramebuffer : framebuffer);
