@@ -1,33 +1,17 @@
-// Fuzz target: every input is written to a file and loaded as a world file, flat and
-// with LOAD_GROUPS. A load may fail only with a CHUNKERR_* code; anything else (a
+// Fuzz target: every input is written to an in-memory file (memfd, opened through its
+// /proc/self/fd path) and loaded as a world file, flat and with LOAD_GROUPS. A load may fail only with a CHUNKERR_* code; anything else (a
 // crash, another exception, a leak, a sanitizer report) is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "worldfile/WorldFileLoader.h"
 
 namespace {
-
-const std::string& InputPath()
-{
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/corvane-worldfile-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) {
-            std::abort();
-        }
-        close(fd);
-        return pattern;
-    }();
-    return path;
-}
-
-void RemoveInput() { std::remove(InputPath().c_str()); }
 
 void LoadExpectingOnlyChunkErrors(const char* path, uint32_t options)
 {
@@ -45,16 +29,18 @@ void LoadExpectingOnlyChunkErrors(const char* path, uint32_t options)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = std::atexit(RemoveInput) == 0;
-    (void)registered;
-    const std::string& path = InputPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
+    static const int fd = memfd_create("corvane-worldfile-fuzz", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0) {
         std::abort();
     }
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written) {
-        std::abort();
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t part = pwrite(fd, data + written, size - written, static_cast<off_t>(written));
+        if (part <= 0) {
+            std::abort();
+        }
+        written += static_cast<size_t>(part);
     }
     LoadExpectingOnlyChunkErrors(path.c_str(), 0);
     LoadExpectingOnlyChunkErrors(path.c_str(), LOAD_GROUPS);
