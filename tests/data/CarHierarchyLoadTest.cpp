@@ -1,0 +1,130 @@
+// Data/car.x through the frame-hierarchy loader, as the viewer loads it at start-up:
+// every wheel frame the viewer binds by name is there, in any letter case, where the
+// viewer expects it, and the meshes and their materials arrive.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <strings.h>
+
+#include "platform/d3d9.h"
+#include "platform/d3d9/testing.h"
+#include "platform/d3dx9/xfile/xfile.h"
+
+namespace {
+
+const std::string CAR = std::string(CORVANE_SOURCE_DIR) + "/Data/car.x";
+
+// Frames and containers on the heap, names copied, the mesh referenced.
+class PlainAllocator : public ID3DXAllocateHierarchy {
+public:
+    HRESULT CreateFrame(LPCSTR name, LPD3DXFRAME* out) override
+    {
+        auto* frame = new D3DXFRAME{};
+        frame->Name = name ? strdup(name) : nullptr;
+        *out = frame;
+        return S_OK;
+    }
+    HRESULT CreateMeshContainer(LPCSTR name, const D3DXMESHDATA* meshData, const D3DXMATERIAL* materials,
+                                const D3DXEFFECTINSTANCE*, DWORD materialCount, const DWORD*, LPD3DXSKININFO,
+                                LPD3DXMESHCONTAINER* out) override
+    {
+        auto* container = new D3DXMESHCONTAINER{};
+        container->Name = name ? strdup(name) : nullptr;
+        container->MeshData = *meshData;
+        container->MeshData.pMesh->AddRef();
+        container->NumMaterials = materialCount;
+        for (DWORD i = 0; i < materialCount; ++i)
+            if (materials[i].pTextureFilename)
+                textures.insert(materials[i].pTextureFilename);
+        *out = container;
+        return S_OK;
+    }
+    HRESULT DestroyFrame(LPD3DXFRAME frame) override
+    {
+        free(frame->Name);
+        delete frame;
+        return S_OK;
+    }
+    HRESULT DestroyMeshContainer(LPD3DXMESHCONTAINER container) override
+    {
+        container->MeshData.pMesh->Release();
+        free(container->Name);
+        delete container;
+        return S_OK;
+    }
+    std::set<std::string> textures;
+};
+
+const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
+{
+    for (; frame; frame = frame->pFrameSibling) {
+        if (frame->Name && strcasecmp(frame->Name, name) == 0)
+            return frame;
+        if (const D3DXFRAME* found = Find(frame->pFrameFirstChild, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class CarHierarchyLoadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        liveAtStart = D3D9LiveObjectCount();
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d, nullptr);
+        D3DPRESENT_PARAMETERS pp{};
+        pp.BackBufferWidth = 16;
+        pp.BackBufferHeight = 16;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.BackBufferCount = 1;
+        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        pp.Windowed = TRUE;
+        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                    &pp, &device),
+                  D3D_OK);
+    }
+    void TearDown() override
+    {
+        if (device) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        if (d3d) {
+            EXPECT_EQ(d3d->Release(), 0u);
+        }
+        EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
+    }
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    unsigned liveAtStart = 0;
+};
+
+TEST_F(CarHierarchyLoadTest, FindsAllSixWheelFramesInAnyLetterCase)
+{
+    PlainAllocator allocator;
+    LPD3DXFRAME root = nullptr;
+    ASSERT_EQ(D3DXLoadMeshHierarchyFromXA(CAR.c_str(), D3DXMESH_MANAGED, device, &allocator, nullptr, &root, nullptr),
+              D3D_OK);
+    ASSERT_NE(root, nullptr);
+    for (const char* corner : {"FL", "FR", "BL", "BR"}) {
+        SCOPED_TRACE(corner);
+        std::string upper = std::string("WHEEL_") + corner;
+        const D3DXFRAME* wheel = Find(root, upper.c_str());
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_NE(wheel->pMeshContainer, nullptr);
+        EXPECT_GT(wheel->pMeshContainer->MeshData.pMesh->GetNumFaces(), 300u);
+        if (corner[0] == 'F') {
+            std::string lower = std::string("wheel_pivot_") + (corner[1] == 'L' ? "fl" : "fr");
+            const D3DXFRAME* pivot = Find(root, lower.c_str());
+            ASSERT_NE(pivot, nullptr);
+            EXPECT_EQ(pivot->pFrameFirstChild, wheel); // the pivot steers the wheel about the hub
+            EXPECT_EQ(wheel->pFrameSibling, nullptr);
+        }
+    }
+    EXPECT_EQ(allocator.textures, (std::set<std::string>{"carpaint.jpg", "carlights.bmp", "carwheel.png"}));
+    EXPECT_EQ(D3DXFrameDestroy(root, &allocator), D3D_OK);
+}
+
+} // namespace
