@@ -54,15 +54,22 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
     for (uint32_t e = 0; e < 3; ++e) {
       const uint32_t g = adjacency[3 * f + e];
       if (g >= triangles.count || g <= f) continue;  // each shared edge once, from its lower face
-      for (uint32_t back = 0; back < 3; ++back) {
-        if (adjacency[3 * g + back] != f) continue;
-        // Face f runs a -> b along the edge; face g runs the other way, b' -> a'.
-        const uint32_t a = idx[3 * f + e], b = idx[3 * f + (e + 1) % 3];
-        const uint32_t bOther = idx[3 * g + back], aOther = idx[3 * g + (back + 1) % 3];
-        if (a < vertexCount && aOther < vertexCount) Join(parent, a, aOther);
-        if (b < vertexCount && bOther < vertexCount) Join(parent, b, bOther);
-        break;
+      // Face f runs a -> b along the edge; face g runs the other way. When g names f
+      // across more than one edge (a two-sided pair), the edge with the same two
+      // vertices is the one; an ambiguous link joins nothing.
+      const uint32_t a = idx[3 * f + e], b = idx[3 * f + (e + 1) % 3];
+      uint32_t exact = kNoNeighbour, first = kNoNeighbour, candidates = 0;
+      for (uint32_t k = 0; k < 3; ++k) {
+        if (adjacency[3 * g + k] != f) continue;
+        ++candidates;
+        if (first == kNoNeighbour) first = k;
+        if (idx[3 * g + k] == b && idx[3 * g + (k + 1) % 3] == a) exact = k;
       }
+      const uint32_t back = exact != kNoNeighbour ? exact : candidates == 1 ? first : kNoNeighbour;
+      if (back == kNoNeighbour) continue;
+      const uint32_t bOther = idx[3 * g + back], aOther = idx[3 * g + (back + 1) % 3];
+      if (a < vertexCount && aOther < vertexCount) Join(parent, a, aOther);
+      if (b < vertexCount && bOther < vertexCount) Join(parent, b, bOther);
     }
   }
   for (uint32_t v = 0; v < vertexCount; ++v) parent[v] = FindRoot(parent, v);
