@@ -171,6 +171,8 @@ TEST_F(TextureLoad, FailsCleanlyForMissingCorruptAndNullInput)
     EXPECT_EQ(texture, nullptr);
     EXPECT_EQ(Load(truncated, D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
     EXPECT_EQ(Load(garbage, D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
+    // An empty texture name joined to a folder names the folder itself.
+    EXPECT_EQ(Load(folder.string() + "/", D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
     EXPECT_EQ(D3DXCreateTextureFromFileExA(nullptr, truncated.c_str(), 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED,
                                            0, 0, 0, nullptr, nullptr, &texture),
               D3DERR_INVALIDCALL);
