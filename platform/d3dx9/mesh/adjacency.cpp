@@ -82,53 +82,47 @@ void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
   const uint32_t* idx = triangles.indices;
   std::fill(adjacency, adjacency + size_t(faces) * 3, kNoNeighbour);
 
-  // Bucket every non-degenerate edge by its smaller point (a counting sort).
+  // Bucket every non-degenerate edge by its smaller point (a counting sort); each entry
+  // holds the other point above the corner, so sorting a bucket groups point pairs.
   const uint32_t points = uint32_t(pointReps.size());
   std::vector<uint32_t> start(size_t(points) + 1, 0);
-  auto ends = [&](uint32_t corner, uint32_t& a, uint32_t& b) {
-    const uint32_t f = corner / 3, e = corner % 3;
+  const size_t corners = size_t(faces) * 3;
+  auto ends = [&](size_t corner, uint32_t& a, uint32_t& b) {
+    const size_t f = corner / 3, e = corner % 3;
     a = pointReps[idx[3 * f + e]];
     b = pointReps[idx[3 * f + (e + 1) % 3]];
   };
-  const size_t corners = size_t(faces) * 3;
   for (size_t c = 0; c < corners; ++c) {
     uint32_t a, b;
-    ends(uint32_t(c), a, b);
+    ends(c, a, b);
     if (a != b) ++start[std::min(a, b) + 1];
   }
   std::partial_sum(start.begin(), start.end(), start.begin());
-  std::vector<uint32_t> bucket(start[points]);
-  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-  for (size_t c = 0; c < corners; ++c) {
-    uint32_t a, b;
-    ends(uint32_t(c), a, b);
-    if (a != b) bucket[fill[std::min(a, b)]++] = uint32_t(c);
+  std::vector<uint64_t> bucket(start[points]);
+  {
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t c = 0; c < corners; ++c) {
+      uint32_t a, b;
+      ends(c, a, b);
+      if (a != b) bucket[fill[std::min(a, b)]++] = uint64_t(std::max(a, b)) << 32 | uint32_t(c);
+    }
   }
 
   for (uint32_t p = 0; p < points; ++p) {
     const uint32_t first = start[p], last = start[p + 1];
     if (last - first < 2) continue;
-    // Sort the bucket by the other end so that edges of one point pair sit together.
-    auto other = [&](uint32_t corner) {
-      uint32_t a, b;
-      ends(corner, a, b);
-      return a == p ? b : a;
-    };
-    std::sort(bucket.begin() + first, bucket.begin() + last, [&](uint32_t x, uint32_t y) {
-      const uint32_t ox = other(x), oy = other(y);
-      return ox != oy ? ox < oy : x < y;
-    });
+    std::sort(bucket.begin() + first, bucket.begin() + last);
     for (uint32_t i = first; i < last;) {
       uint32_t j = i;
-      while (j < last && other(bucket[j]) == other(bucket[i])) ++j;
+      while (j < last && bucket[j] >> 32 == bucket[i] >> 32) ++j;
       // Pair each unmatched edge with the next unmatched edge of the opposite direction.
       for (uint32_t x = i; x < j; ++x) {
-        const uint32_t cx = bucket[x];
+        const uint32_t cx = uint32_t(bucket[x]);
         if (adjacency[cx] != kNoNeighbour) continue;
         uint32_t ax, bx;
         ends(cx, ax, bx);
         for (uint32_t y = x + 1; y < j; ++y) {
-          const uint32_t cy = bucket[y];
+          const uint32_t cy = uint32_t(bucket[y]);
           if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3) continue;
           uint32_t ay, by;
           ends(cy, ay, by);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace corvane::mesh {
 
@@ -23,10 +24,11 @@ uint64_t Mix(uint64_t h) {
 PositionGrid::PositionGrid(const VertexArray& vertices, float tolerance)
     : vertices_(vertices),
       tolerance_(tolerance),
-      cellSize_(tolerance > 0 ? 4.0 * double(tolerance) : 0.0),
+      cellSize_(tolerance > 0 ? 8.0 * double(tolerance) : 0.0),
       next_(vertices.count, kNoNeighbour) {
-  const size_t slots = std::bit_ceil(std::max<size_t>(16, size_t(vertices.count) * 2));
-  cells_.assign(slots, Cell{0, 0, 0, kNoNeighbour, kNoNeighbour});
+  // The table grows with the cells in use, so that meshes with many vertices a cell
+  // keep a table small enough for the cache.
+  cells_.assign(1024, Cell{0, 0, 0, kNoNeighbour});
 }
 
 int32_t PositionGrid::CellOf(float coordinate) const {
@@ -54,11 +56,11 @@ PositionGrid::CellRange PositionGrid::RangeAround(Vec3 position) const {
 }
 
 uint32_t PositionGrid::Slot(int32_t x, int32_t y, int32_t z) const {
-  const size_t mask = cells_.size() - 1;
-  size_t slot = Mix((uint64_t(uint32_t(x)) << 32 | uint32_t(y)) ^ Mix(uint64_t(uint32_t(z)) + 0x9E3779B97F4A7C15ull)) & mask;
+  const uint64_t hash = Mix((uint64_t(uint32_t(x)) << 32 | uint32_t(y)) ^ Mix(uint64_t(uint32_t(z)) + 0x9E3779B97F4A7C15ull));
+  size_t slot = size_t((unsigned __int128)hash * cells_.size() >> 64);
   while (cells_[slot].head != kNoNeighbour &&
          (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z)) {
-    slot = (slot + 1) & mask;
+    if (++slot == cells_.size()) slot = 0;
   }
   return uint32_t(slot);
 }
@@ -69,11 +71,20 @@ void PositionGrid::Add(uint32_t vertex) {
   const int32_t x = CellOf(p.x), y = CellOf(p.y), z = CellOf(p.z);
   Cell& cell = cells_[Slot(x, y, z)];
   if (cell.head == kNoNeighbour) {
-    cell = Cell{x, y, z, vertex, vertex};
+    cell = Cell{x, y, z, vertex};
+    if (++usedCells_ * 2 > cells_.size()) Grow();
     return;
   }
-  next_[cell.tail] = vertex;
-  cell.tail = vertex;
+  next_[vertex] = cell.head;
+  cell.head = vertex;
+}
+
+void PositionGrid::Grow() {
+  std::vector<Cell> old(cells_.size() * 2, Cell{0, 0, 0, kNoNeighbour});
+  old.swap(cells_);
+  for (const Cell& cell : old) {
+    if (cell.head != kNoNeighbour) cells_[Slot(cell.x, cell.y, cell.z)] = cell;
+  }
 }
 
 }  // namespace corvane::mesh

@@ -1,5 +1,5 @@
 // Finds, for every vertex, an earlier vertex within a tolerance of its position, in
-// linear time: positions are hashed into cubic cells four times the tolerance wide, so a
+// linear time: positions are hashed into cubic cells eight times the tolerance wide, so a
 // query looks at no more than two cells along each axis, and mostly at one.
 #pragma once
 
@@ -15,20 +15,18 @@ class PositionGrid {
   // tolerance >= 0: positions match when no coordinate differs by more than it.
   PositionGrid(const VertexArray& vertices, float tolerance);
 
-  // Calls visit(candidate) for every vertex added so far that lies within the tolerance
-  // of position, until visit returns true; returns that vertex or kNoNeighbour.
-  template <typename Visit>
-  uint32_t Find(Vec3 position, Visit&& visit) const;
+  // The lowest-index vertex added so far that lies within the tolerance of position and
+  // for which accept(vertex) is true, or kNoNeighbour.
+  template <typename Accept>
+  uint32_t Find(Vec3 position, Accept&& accept) const;
 
-  // Makes vertex findable; vertices are added in ascending order so searches meet the
-  // lowest index first. Vertices with a non-finite coordinate are never added.
+  // Makes vertex findable. Vertices with a non-finite coordinate are never added.
   void Add(uint32_t vertex);
 
  private:
   struct Cell {
     int32_t x, y, z;
-    uint32_t head;  // first vertex of the cell, kNoNeighbour for an empty slot
-    uint32_t tail;
+    uint32_t head;  // last vertex added to the cell, kNoNeighbour for an empty slot
   };
   struct CellRange {
     int32_t low[3], high[3];
@@ -41,13 +39,17 @@ class PositionGrid {
   const VertexArray& vertices_;
   float tolerance_;
   double cellSize_;
+  void Grow();
+
   std::vector<Cell> cells_;
+  size_t usedCells_ = 0;
   std::vector<uint32_t> next_;  // next vertex in the same cell
 };
 
-template <typename Visit>
-uint32_t PositionGrid::Find(Vec3 position, Visit&& visit) const {
+template <typename Accept>
+uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const {
   if (!IsFinite(position)) return kNoNeighbour;
+  uint32_t best = kNoNeighbour;
   const CellRange range = RangeAround(position);
   for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
     for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
@@ -56,15 +58,15 @@ uint32_t PositionGrid::Find(Vec3 position, Visit&& visit) const {
         if (cell.head == kNoNeighbour) continue;
         for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
           const Vec3 d = vertices_.Position(v) - position;
-          if (std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ &&
-              std::fabs(d.z) <= tolerance_ && visit(v)) {
-            return v;
+          if (v < best && std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ &&
+              std::fabs(d.z) <= tolerance_ && accept(v)) {
+            best = v;
           }
         }
       }
     }
   }
-  return kNoNeighbour;
+  return best;
 }
 
 }  // namespace corvane::mesh

@@ -80,6 +80,8 @@ class Simplifier {
   std::vector<uint32_t> faces_;        // alive faces at the start of a pass
   std::vector<uint32_t> fanStart_, fanCorners_;  // point -> corners 3 f + k at the point
   std::vector<uint32_t> touchedPass_;  // point -> last pass that collapsed onto or from it
+  std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
+  std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
   std::vector<FanEdge> outgoing_, incoming_;
   std::vector<uint32_t> scratchA_, scratchB_;
   double extent_ = 0;
@@ -127,6 +129,8 @@ Simplifier::Simplifier(const SimplifyInput& input)
     for (uint32_t k = 0; k < 3; ++k) quadrics_[pointOf_[corners_[3 * f + k]]].AddPlane(nx, ny, nz, d, area);
   }
   touchedPass_.assign(pointCount_, 0);
+  best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
+  stale_.assign(pointCount_, 1);
   {
     Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
     for (const Vec3& p : positions_) {
@@ -420,6 +424,9 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to) {
     faceAlive_[removed[r]] = 0;
     out_.faceStep[removed[r]] = step_;
   }
+  // The points of the moved fan see new faces, and `to` a new quadric.
+  for (uint32_t p : scratchA_) stale_[p] = 1;
+  stale_[to] = 1;
   quadrics_[to].Add(quadrics_[from]);
   pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
   touchedPass_[from] = touchedPass_[to] = pass_;
@@ -439,8 +446,12 @@ CollapseSequence Simplifier::Run() {
     BuildFans();
     candidates.clear();
     for (uint32_t p = 0; p < pointCount_; ++p) {
-      Candidate c;
-      if (fanStart_[p] != fanStart_[p + 1] && BestCollapse(p, &c)) candidates.push_back(c);
+      if (fanStart_[p] == fanStart_[p + 1]) continue;
+      if (stale_[p]) {
+        stale_[p] = 0;
+        if (!BestCollapse(p, &best_[p])) best_[p].to = kNoNeighbour;
+      }
+      if (best_[p].to != kNoNeighbour) candidates.push_back(best_[p]);
     }
     if (candidates.empty()) break;
     std::sort(candidates.begin(), candidates.end(),
