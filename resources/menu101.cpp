@@ -27,7 +27,7 @@ const MenuResourceItem kMenu101[] = {
     {3, "&Point", 40023, false},
     {3, "&Linear", 40024, false},
     {3, "&Anisotropic", 40025, false},
-    {2, "Set Max &Anisotropy", 0, true},
+    {2, "&Set Max Anisotropy", 0, true},
     {3, "&1", 40026, false},
     {3, "&2", 40027, false},
     {3, "&4", 40028, false},

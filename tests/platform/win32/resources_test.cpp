@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cctype>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -16,31 +18,65 @@ TEST(Resources, Dialog103HasItsTemplate)
     EXPECT_STREQ(dialog->caption, "Direct3D Settings");
     EXPECT_STREQ(dialog->fontName, "Tahoma");
     EXPECT_EQ(dialog->pointSize, 8);
+    EXPECT_EQ(dialog->x, 0);
+    EXPECT_EQ(dialog->y, 0);
     EXPECT_EQ(dialog->width, 477);
     EXPECT_EQ(dialog->height, 154);
     EXPECT_EQ(dialog->style, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-    ASSERT_EQ(dialog->count, 29u);
-    std::set<int> ids;
-    int combos = 0;
+
+    using K = DialogControlKind;
+    constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    struct Row {
+        K kind;
+        int id;
+        const char* text;
+        int x, y, width, height;
+        DWORD style;  // besides WS_CHILD and WS_VISIBLE
+    };
+    const Row rows[] = {
+        {K::DefPushButton, IDOK, "OK", 368, 136, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {K::PushButton, IDCANCEL, "Cancel", 421, 136, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
+        {K::GroupBox, -1, "Adapter and device", 7, 7, 196, 50, BS_GROUPBOX},
+        {K::LeftText, -1, "Display &Adapter:", 17, 20, 62, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1001, "", 83, 18, 114, 100, kList},
+        {K::LeftText, -1, "Render &Device:", 17, 38, 62, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1002, "", 83, 36, 114, 100, kList},
+        {K::GroupBox, -1, "Display mode settings", 7, 59, 196, 72, BS_GROUPBOX},
+        {K::LeftText, -1, "Adapter F&ormat:", 17, 75, 62, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1003, "", 83, 73, 114, 100, kList},
+        {K::LeftText, -1, "&Resolution:", 17, 93, 62, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1004, "", 83, 91, 64, 200, kList},
+        {K::LeftText, -1, "R&efresh Rate:", 17, 111, 62, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1005, "", 83, 109, 64, 200, kList},
+        {K::AutoRadioButton, 1006, "&Windowed", 151, 94, 47, 8, BS_AUTORADIOBUTTON},
+        {K::AutoRadioButton, 1008, "&Fullscreen", 151, 111, 47, 8, BS_AUTORADIOBUTTON},
+        {K::GroupBox, -1, "Device settings", 207, 7, 264, 124, BS_GROUPBOX},
+        {K::LeftText, -1, "&Back Buffer Format:", 219, 21, 95, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1009, "", 320, 19, 142, 100, kList},
+        {K::LeftText, -1, "De&pth-Stencil Buffer Format:", 219, 39, 96, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1011, "", 320, 37, 142, 100, kList},
+        {K::LeftText, -1, "&Multisample Type:", 219, 57, 96, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1012, "", 320, 55, 142, 100, kList},
+        {K::LeftText, -1, "Multisample &Quality:", 219, 75, 96, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1010, "", 320, 73, 142, 100, kList},
+        {K::LeftText, -1, "&Vertex Processing:", 219, 93, 96, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1013, "", 320, 91, 142, 100, kList},
+        {K::LeftText, -1, "Present &Interval:", 219, 111, 96, 8, SS_LEFT | WS_GROUP},
+        {K::ComboBox, 1014, "", 320, 109, 142, 100, kList},
+    };
+    ASSERT_EQ(dialog->count, std::size(rows));
     for (size_t i = 0; i < dialog->count; ++i) {
         const DialogControlResource& control = dialog->controls[i];
-        EXPECT_EQ(control.style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE) << i;
-        if (control.id != -1) {
-            EXPECT_TRUE(ids.insert(control.id).second) << control.id;
-        }
-        if (control.kind == DialogControlKind::ComboBox) {
-            ++combos;
-            EXPECT_EQ(control.style & 0x3u, static_cast<DWORD>(CBS_DROPDOWNLIST)) << control.id;
-            EXPECT_TRUE(control.style & WS_TABSTOP) << control.id;
-        }
+        const Row& row = rows[i];
+        EXPECT_EQ(control.kind, row.kind) << i;
+        EXPECT_EQ(control.id, row.id) << i;
+        EXPECT_STREQ(control.text, row.text) << i;
+        EXPECT_EQ(control.x, row.x) << i;
+        EXPECT_EQ(control.y, row.y) << i;
+        EXPECT_EQ(control.width, row.width) << i;
+        EXPECT_EQ(control.height, row.height) << i;
+        EXPECT_EQ(control.style, WS_CHILD | WS_VISIBLE | row.style) << i;
     }
-    EXPECT_EQ(combos, 11);
-    EXPECT_EQ(ids, (std::set<int>{1, 2, 1001, 1002, 1003, 1004, 1005, 1006, 1008, 1009, 1010, 1011, 1012, 1013, 1014}));
-    EXPECT_EQ(dialog->controls[0].kind, DialogControlKind::DefPushButton);
-    EXPECT_EQ(std::string(dialog->controls[14].text), "&Windowed");
-    EXPECT_EQ(dialog->controls[28].id, 1014);
-    EXPECT_EQ(dialog->controls[28].x, 320);
-    EXPECT_EQ(dialog->controls[28].y, 109);
 }
 
 TEST(Resources, IconIsSquareWithKnownColours)
@@ -61,23 +97,87 @@ TEST(Resources, IconIsSquareWithKnownColours)
     EXPECT_EQ(FindMenuResource(103), nullptr);
 }
 
-TEST(Resources, MenuTextsOfTheRenderStateCommands)
+TEST(Resources, Menu101HoldsTheCommandsOfTheProgram)
 {
     const MenuResource* menu = FindMenuResource(101);
     ASSERT_NE(menu, nullptr);
-    std::set<std::string> topLevel;
+    // Popups carry id 0; a null text is a separator.
+    const MenuResourceItem items[] = {
+        {0, "&File", 0, true},
+        {1, "&Open", 40035, false},
+        {1, "&Change Device", 40009, false},
+        {1, nullptr, 0, false},
+        {1, "E&xit", 40006, false},
+        {0, "&Camera", 0, true},
+        {1, "&First Person Mode", 40036, false},
+        {1, "&Orbit Mode", 40037, false},
+        {0, "&Render States", 0, true},
+        {1, "Fill &Mode", 0, true},
+        {2, "&Solid", 40013, false},
+        {2, "&Wireframe", 40014, false},
+        {1, "F&ilter", 0, true},
+        {2, "&Minification", 0, true},
+        {3, "&None", 40018, false},
+        {3, "&Point", 40019, false},
+        {3, "&Linear", 40020, false},
+        {3, "&Anisotropic", 40021, false},
+        {2, "M&agnification", 0, true},
+        {3, "&None", 40022, false},
+        {3, "&Point", 40023, false},
+        {3, "&Linear", 40024, false},
+        {3, "&Anisotropic", 40025, false},
+        {2, "&Set Max Anisotropy", 0, true},
+        {3, "&1", 40026, false},
+        {3, "&2", 40027, false},
+        {3, "&4", 40028, false},
+        {3, "&8", 40029, false},
+        {3, "&16", 40030, false},
+        {3, "&32", 40031, false},
+        {3, "&64", 40032, false},
+        {1, "Mi&p Filter", 0, true},
+        {2, "&None", 40015, false},
+        {2, "&Point", 40016, false},
+        {2, "&Linear", 40017, false},
+    };
+    ASSERT_EQ(menu->count, std::size(items));
     for (size_t i = 0; i < menu->count; ++i) {
-        if (menu->items[i].depth == 0) {
-            topLevel.insert(menu->items[i].text);
+        const MenuResourceItem& item = menu->items[i];
+        EXPECT_EQ(item.depth, items[i].depth) << i;
+        EXPECT_EQ(item.text == nullptr, items[i].text == nullptr) << i;
+        if (item.text && items[i].text) {
+            EXPECT_STREQ(item.text, items[i].text) << i;
         }
-        if (menu->items[i].id == 40037) {
-            EXPECT_STREQ(menu->items[i].text, "&Orbit Mode");
+        EXPECT_EQ(item.id, items[i].id) << i;
+        EXPECT_EQ(item.popup, items[i].popup) << i;
+    }
+}
+
+// The submenus' own mnemonics differ from those of every other item beside them, so one
+// key opens one submenu.
+TEST(Resources, SubmenuMnemonicsAreUniqueInTheirMenu)
+{
+    const MenuResource* menu = FindMenuResource(101);
+    ASSERT_NE(menu, nullptr);
+    auto mnemonic = [](const char* text) {
+        const char* at = text ? std::strchr(text, '&') : nullptr;
+        return at && at[1] ? static_cast<char>(std::tolower(static_cast<unsigned char>(at[1]))) : '\0';
+    };
+    for (size_t i = 0; i < menu->count; ++i) {
+        const MenuResourceItem& popup = menu->items[i];
+        if (!popup.popup) {
+            continue;
         }
-        if (menu->items[i].id == 40006) {
-            EXPECT_STREQ(menu->items[i].text, "E&xit");
+        // The items beside it: the run of its depth within the same parent.
+        size_t first = i;
+        while (first > 0 && menu->items[first - 1].depth >= popup.depth) {
+            --first;
+        }
+        for (size_t j = first; j < menu->count && menu->items[j].depth >= popup.depth; ++j) {
+            if (j != i && menu->items[j].depth == popup.depth) {
+                EXPECT_NE(mnemonic(menu->items[j].text), mnemonic(popup.text)) << popup.text << " / " << menu->items[j].text;
+            }
         }
     }
-    EXPECT_EQ(topLevel, (std::set<std::string>{"&File", "&Camera", "&Render States"}));
 }
 
 } // namespace
