@@ -650,7 +650,8 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
             return TRUE;
         }
     }
-    if (state.quitPosted && (filterMin == 0 && filterMax == 0 ? true : WM_QUIT >= filterMin && WM_QUIT <= filterMax)) {
+    // WM_QUIT is taken whatever the message range asks for.
+    if (state.quitPosted) {
         *message = {};
         message->message = WM_QUIT;
         message->wParam = static_cast<WPARAM>(state.quitCode);

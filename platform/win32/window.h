@@ -221,7 +221,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message behind those already posted; FALSE for an unknown window.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Takes the native events first, then the oldest posted message that matches; WM_QUIT
-// comes once the posted messages before it are gone. Never waits.
+// comes once the posted messages before it are gone, whatever the message range. Never waits.
 BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Posts WM_CHAR for a WM_KEYDOWN of a key that types a character.
 BOOL TranslateMessage(const MSG* message);

@@ -141,6 +141,21 @@ TEST_F(WindowTest, QuitComesAfterMessagesPostedBeforeIt)
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST_F(WindowTest, QuitIsTakenWhateverTheMessageRange)
+{
+    HWND window = Create(WS_OVERLAPPEDWINDOW);
+    PostMessageA(window, WM_USER + 10, 0, 0);
+    PostQuitMessage(4);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 4u);
+    // The message outside the range stays queued.
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 10));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(WindowTest, PeekWithoutRemoveLeavesTheMessage)
 {
     HWND window = Create(WS_OVERLAPPEDWINDOW);
