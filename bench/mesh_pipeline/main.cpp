@@ -40,6 +40,7 @@ class BenchMesh : public Mesh {
  public:
   ID3DXMesh* Plain() { return mesh; }
   ID3DXPMesh* Progressive() { return pmesh; }
+  DWORD* AdjacencyData() { return static_cast<DWORD*>(adjacency->GetBufferPointer()); }
 };
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -196,6 +197,21 @@ void Run(const std::string& name, ObjMesh obj, bool measureError) {
   const double acmr16 = corvane::mesh::AverageCacheMissRatio({ordered.indices.data(), faces}, soupVertices, 16);
   const double acmr32 = corvane::mesh::AverageCacheMissRatio({ordered.indices.data(), faces}, soupVertices, 32);
 
+  // D3DXGeneratePMesh alone, on the cleaned mesh the stage below simplifies.
+  double generationSeconds = 0;
+  {
+    std::vector<DWORD> cleanedAdjacency(size_t(faces) * 3);
+    ID3DXMesh* source = nullptr;
+    if (SUCCEEDED(D3DXCleanMesh(D3DXCLEAN_SIMPLIFICATION, mesh.Plain(), mesh.AdjacencyData(), &source,
+                                cleanedAdjacency.data(), nullptr))) {
+      ID3DXPMesh* alone = nullptr;
+      start = Clock::now();
+      D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
+      generationSeconds = Seconds(start);
+      if (alone) alone->Release();
+      source->Release();
+    }
+  }
   stage("progressive mesh", [&] { return mesh.GeneratePMesh(nullptr, nullptr, 50, D3DXMESHSIMP_FACE, true); });
   stage("vertex cache 2", [&] { return mesh.OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
   ID3DXPMesh* pmesh = mesh.Progressive();
@@ -225,13 +241,15 @@ void Run(const std::string& name, ObjMesh obj, bool measureError) {
   meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(), ordered.positions.data(),
                    ordered.positions.size() / 3, 12, 150, FLT_MAX, 0, nullptr);
   const double referenceMinimumSeconds = Seconds(start);
-  const double pmSeconds = stages[3].seconds;
-  std::printf("  PM generation %.3f s, meshopt simplify to 50 faces %.3f s (ratio %.2f); PM %u..%u faces\n",
-              pmSeconds, referenceMinimumSeconds, pmSeconds / referenceMinimumSeconds, pmesh->GetMinFaces(),
-              pmesh->GetMaxFaces());
+  std::printf("  D3DXGeneratePMesh to 50 faces %.3f s, meshopt simplify to 50 faces %.3f s (ratio %.2f); "
+              "PM %u..%u faces\n",
+              generationSeconds, referenceMinimumSeconds, generationSeconds / referenceMinimumSeconds,
+              pmesh->GetMinFaces(), pmesh->GetMaxFaces());
   for (double fraction : {0.10, 0.01}) {
     const uint32_t target = uint32_t(faces * fraction);
+    start = Clock::now();
     pmesh->SetNumFaces(target);
+    const double levelSeconds = Seconds(start);
     const uint32_t pmFaces = pmesh->GetNumFaces();
     const TriangleSoup lod = SoupOf(pmesh, pmFaces);
     const double pmError = corvane::bench::HausdorffDistance(welded, lod, kHausdorffSamples) / diagonal;
@@ -244,9 +262,9 @@ void Run(const std::string& name, ObjMesh obj, bool measureError) {
     const double referenceError =
         corvane::bench::HausdorffDistance(welded, Reindexed(ordered, simplified), kHausdorffSamples) / diagonal;
     simplified.resize(ordered.indices.size());
-    std::printf("  %4.0f%%: PM %6u faces error %.5f (level change %s) | meshopt %6zu faces error %.5f in %.3f s"
+    std::printf("  %4.0f%%: PM %6u faces error %.5f (SetNumFaces %.4f s) | meshopt %6zu faces error %.5f in %.3f s"
                 " | ratio %.2f\n",
-                fraction * 100, pmFaces, pmError, "instant", count / 3, referenceError, simplifySeconds,
+                fraction * 100, pmFaces, pmError, levelSeconds, count / 3, referenceError, simplifySeconds,
                 pmError / referenceError);
   }
   pmesh->SetNumFaces(UINT32_MAX);

@@ -1,7 +1,7 @@
 // Quadric-error simplification in passes: each pass rebuilds the fans of the points,
 // classifies the points, takes the cheapest allowed collapse of every point, sorts them
-// and performs them, cheapest first, up to 1.5 times the cost at the end of the cheapest
-// quarter, skipping collapses whose points an earlier collapse of the pass touched.
+// and performs them, cheapest first, up to 1.5 times the cost at the 40% quantile,
+// skipping collapses whose points an earlier collapse of the pass touched.
 #include "platform/d3dx9/mesh/simplify.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@ namespace {
 // Weight of the planes that hold borders and seams: 2 x edge length x mesh extent.
 constexpr double kBoundaryPlaneWeight = 2.0;
 constexpr float kPassCostFactor = 1.5f;
+constexpr double kPassQuantile = 0.4;
 
 struct Quadric {
   double a00 = 0, a01 = 0, a02 = 0, a11 = 0, a12 = 0, a22 = 0, b0 = 0, b1 = 0, b2 = 0, c = 0;
@@ -456,8 +457,8 @@ CollapseSequence Simplifier::Run() {
     if (candidates.empty()) break;
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-        // A pass takes collapses up to 1.5 times the cost of the cheapest quarter's last.
-    const float limit = kPassCostFactor * candidates[candidates.size() / 4].cost;
+    // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates.
+    const float limit = kPassCostFactor * candidates[size_t(double(candidates.size()) * kPassQuantile)].cost;
     uint32_t performed = 0;
     for (const Candidate& c : candidates) {
       if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) break;
