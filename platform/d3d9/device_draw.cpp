@@ -216,7 +216,7 @@ void Device::ApplyVertexInput(GLuint buffer, UINT offset, UINT stride)
     } else if (position != 0) {
         attribute(kAttributePosition, 3, GL_FLOAT, GL_FALSE, at);
         // XYZB1 to XYZB5 carry 1 to 5 blend weights after the position.
-        at += 12 + (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5 ? (position - D3DFVF_XYZ) / 2 * 4 : 0);
+        at += 12 + (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5 ? (position - D3DFVF_XYZRHW) / 2 * 4 : 0);
     }
     if (fvf & D3DFVF_NORMAL) {
         attribute(kAttributeNormal, 3, GL_FLOAT, GL_FALSE, at);

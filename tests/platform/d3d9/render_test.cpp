@@ -341,5 +341,35 @@ TEST_F(RenderTest, IndexedDrawFromBuffersWithBaseVertex)
     ib->Release();
 }
 
+class BlendWeightTest : public RenderTest, public ::testing::WithParamInterface<DWORD> {};
+
+// Without vertex blending the weights are only skipped: the colour after them still reaches
+// the pixels.
+TEST_P(BlendWeightTest, WeightsBetweenPositionAndColourAreSkipped)
+{
+    const DWORD position = GetParam();
+    const UINT weights = (position - D3DFVF_XYZRHW) / 2;
+    const UINT floats = 3 + weights;
+    const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    const int order[6] = {0, 1, 2, 2, 1, 3};
+    std::vector<float> vertices;
+    for (int index : order) {
+        vertices.insert(vertices.end(), {corners[index][0], corners[index][1], 0.5f});
+        vertices.insert(vertices.end(), weights, 0.25f);
+        float color;
+        std::memcpy(&color, &kGreen, sizeof color);
+        vertices.push_back(color);
+    }
+    device->SetFVF(position | D3DFVF_DIFFUSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, vertices.data(), (floats + 1) * sizeof(float)), D3D_OK);
+    device->EndScene();
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, BlendWeightTest,
+                         ::testing::Values(D3DFVF_XYZB1, D3DFVF_XYZB2, D3DFVF_XYZB3, D3DFVF_XYZB4, D3DFVF_XYZB5));
+
 }  // namespace
 }  // namespace corvane::d3d9::test
