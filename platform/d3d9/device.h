@@ -100,6 +100,9 @@ public:
     void AddChild(DeviceChild* child);
     void RemoveChild(DeviceChild* child);
     const DriverInfo& Driver() const { return *driver; }
+    // Drops a buffer about to be deleted from what the draws believe is bound: GL may hand its
+    // name to the next buffer made.
+    void ForgetBuffer(GLuint name);
     void ForceLoss(bool hold);
 
 private:

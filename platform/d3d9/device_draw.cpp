@@ -239,6 +239,16 @@ void Device::ApplyVertexInput(GLuint buffer, UINT offset, UINT stride)
     }
 }
 
+void Device::ForgetBuffer(GLuint name)
+{
+    if (boundVertexBuffer == name) {
+        boundVertexBuffer = 0;
+    }
+    if (boundIndexBuffer == name) {
+        boundIndexBuffer = 0;
+    }
+}
+
 void Device::Draw(D3DPRIMITIVETYPE type, UINT vertexCount, GLenum indexType, UINT indexOffset, INT baseVertex)
 {
     const GLenum mode = PrimitiveMode(type);

@@ -76,6 +76,7 @@ bool BufferStore::CreateGl()
 void BufferStore::FreeGl()
 {
     if (buffer != 0 && MakeOwnerCurrent()) {
+        device->ForgetBuffer(buffer);
         glDeleteBuffers(1, &buffer);
     }
     buffer = 0;

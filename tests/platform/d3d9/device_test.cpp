@@ -68,6 +68,144 @@ TEST_F(DeviceLifeTest, ResetTakesNewBackBufferSize)
     backBuffer->Release();
 }
 
+DWORD FloatBits(float value)
+{
+    DWORD bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+struct StateDefault {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+    DWORD other;  // a value the test sets before a Reset
+};
+
+// Direct3D 9's documented initial render states (D3DRS_ZENABLE follows the automatic depth buffer).
+const StateDefault kRenderStateDefaults[] = {
+    {D3DRS_FILLMODE, D3DFILL_SOLID, D3DFILL_WIREFRAME},
+    {D3DRS_SHADEMODE, D3DSHADE_GOURAUD, D3DSHADE_FLAT},
+    {D3DRS_ZWRITEENABLE, TRUE, FALSE},
+    {D3DRS_ALPHATESTENABLE, FALSE, TRUE},
+    {D3DRS_LASTPIXEL, TRUE, FALSE},
+    {D3DRS_SRCBLEND, D3DBLEND_ONE, D3DBLEND_SRCALPHA},
+    {D3DRS_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA},
+    {D3DRS_CULLMODE, D3DCULL_CCW, D3DCULL_NONE},
+    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_LESS},
+    {D3DRS_ALPHAREF, 0, 0x80},
+    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS, D3DCMP_GREATER},
+    {D3DRS_DITHERENABLE, FALSE, TRUE},
+    {D3DRS_ALPHABLENDENABLE, FALSE, TRUE},
+    {D3DRS_FOGENABLE, FALSE, TRUE},
+    {D3DRS_SPECULARENABLE, FALSE, TRUE},
+    {D3DRS_FOGEND, FloatBits(1.0f), FloatBits(5.0f)},
+    {D3DRS_FOGDENSITY, FloatBits(1.0f), FloatBits(0.5f)},
+    {D3DRS_STENCILENABLE, FALSE, TRUE},
+    {D3DRS_STENCILFUNC, D3DCMP_ALWAYS, D3DCMP_EQUAL},
+    {D3DRS_STENCILMASK, 0xFFFFFFFF, 0xFF},
+    {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF, 0xFF},
+    {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF, 0},
+    {D3DRS_CLIPPING, TRUE, FALSE},
+    {D3DRS_LIGHTING, TRUE, FALSE},
+    {D3DRS_AMBIENT, 0, 0x000D0D0D},
+    {D3DRS_COLORVERTEX, TRUE, FALSE},
+    {D3DRS_LOCALVIEWER, TRUE, FALSE},
+    {D3DRS_NORMALIZENORMALS, FALSE, TRUE},
+    {D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1, D3DMCS_MATERIAL},
+    {D3DRS_SPECULARMATERIALSOURCE, D3DMCS_COLOR2, D3DMCS_MATERIAL},
+    {D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL, D3DMCS_COLOR1},
+    {D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL, D3DMCS_COLOR1},
+    {D3DRS_POINTSIZE, FloatBits(1.0f), FloatBits(4.0f)},
+    {D3DRS_MULTISAMPLEANTIALIAS, TRUE, FALSE},
+    {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF, 1},
+    {D3DRS_COLORWRITEENABLE, 0xF, 0x7},
+};
+
+struct SamplerDefault {
+    D3DSAMPLERSTATETYPE state;
+    DWORD value;
+    DWORD other;
+};
+
+const SamplerDefault kSamplerStateDefaults[] = {
+    {D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+    {D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP},
+    {D3DSAMP_ADDRESSW, D3DTADDRESS_WRAP, D3DTADDRESS_MIRROR},
+    {D3DSAMP_BORDERCOLOR, 0, 0xFFFFFFFF},
+    {D3DSAMP_MAGFILTER, D3DTEXF_POINT, D3DTEXF_LINEAR},
+    {D3DSAMP_MINFILTER, D3DTEXF_POINT, D3DTEXF_ANISOTROPIC},
+    {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_LINEAR},
+    {D3DSAMP_MIPMAPLODBIAS, 0, FloatBits(1.0f)},
+    {D3DSAMP_MAXMIPLEVEL, 0, 2},
+    {D3DSAMP_MAXANISOTROPY, 1, 16},
+};
+
+void ExpectDefaultStates(IDirect3DDevice9* target, DWORD zEnable)
+{
+    DWORD value = 0;
+    EXPECT_EQ(target->GetRenderState(D3DRS_ZENABLE, &value), D3D_OK);
+    EXPECT_EQ(value, zEnable);
+    for (const StateDefault& entry : kRenderStateDefaults) {
+        EXPECT_EQ(target->GetRenderState(entry.state, &value), D3D_OK);
+        EXPECT_EQ(value, entry.value) << "render state " << entry.state;
+    }
+    for (DWORD sampler : {0u, 1u, 15u}) {
+        for (const SamplerDefault& entry : kSamplerStateDefaults) {
+            EXPECT_EQ(target->GetSamplerState(sampler, entry.state, &value), D3D_OK);
+            EXPECT_EQ(value, entry.value) << "sampler " << sampler << " state " << entry.state;
+        }
+    }
+    D3DMATERIAL9 material;
+    std::memset(&material, 0xFF, sizeof material);
+    EXPECT_EQ(target->GetMaterial(&material), D3D_OK);
+    EXPECT_EQ(material.Diffuse.r, 0.0f);
+    EXPECT_EQ(material.Power, 0.0f);
+    D3DLIGHT9 light{};
+    EXPECT_EQ(target->GetLight(0, &light), D3DERR_INVALIDCALL);  // no light is set
+    IDirect3DBaseTexture9* texture = nullptr;
+    EXPECT_EQ(target->GetTexture(0, &texture), D3D_OK);
+    EXPECT_EQ(texture, nullptr);
+}
+
+TEST_F(DeviceLifeTest, NewDeviceStartsWithTheDefaultStates)
+{
+    IDirect3DDevice9* fresh = nullptr;
+    D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize);
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                &fresh),
+              D3D_OK);
+    ExpectDefaultStates(fresh, D3DZB_TRUE);
+    EXPECT_EQ(fresh->Release(), 0u);
+}
+
+TEST_F(DeviceLifeTest, ResetRestoresTheDefaultStates)
+{
+    for (const StateDefault& entry : kRenderStateDefaults) {
+        ASSERT_EQ(device->SetRenderState(entry.state, entry.other), D3D_OK);
+    }
+    for (const SamplerDefault& entry : kSamplerStateDefaults) {
+        ASSERT_EQ(device->SetSamplerState(0, entry.state, entry.other), D3D_OK);
+        ASSERT_EQ(device->SetSamplerState(15, entry.state, entry.other), D3D_OK);
+    }
+    D3DMATERIAL9 material{};
+    material.Diffuse = {1, 1, 1, 1};
+    material.Power = 8.0f;
+    device->SetMaterial(&material);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Direction = {0, 0, 1};
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    IDirect3DTexture9* texture = MakeTexture(4, {0xFFFFFFFF});
+    device->SetTexture(0, texture);
+
+    // Without an automatic depth buffer the depth test starts off.
+    D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
+    ASSERT_EQ(device->Reset(&pp), D3D_OK);
+    ExpectDefaultStates(device, D3DZB_FALSE);
+    EXPECT_EQ(texture->Release(), 0u);  // the reset dropped the device's reference
+}
+
 TEST_F(DeviceLifeTest, BindingsHoldReferencesUntilUnbound)
 {
     IDirect3DTexture9* texture = MakeTexture(4, {0xFFFFFFFF});
