@@ -54,6 +54,10 @@ uint32_t ProgressiveLevels::LevelForVertices(uint32_t vertices) const {
 
 void ProgressiveLevels::IndicesAt(uint32_t level, const uint32_t* fullIndices, uint32_t* out) const {
   const uint32_t kept = verticesAt_[level];
+  if (kept == parent_.size()) {
+    std::copy_n(fullIndices, faceStep_.size() * 3, out);
+    return;
+  }
   // Parents have lower numbers than their children, so one ascending sweep resolves all.
   std::vector<uint32_t> resolved(parent_.size());
   for (uint32_t v = 0; v < resolved.size(); ++v) resolved[v] = v < kept ? v : resolved[parent_[v]];

@@ -84,7 +84,9 @@ class Simplifier {
   std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
   std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
   std::vector<FanEdge> outgoing_, incoming_;
-  std::vector<uint32_t> scratchA_, scratchB_;
+  std::vector<uint32_t> scratchA_;
+  std::vector<uint32_t> mark_;  // point -> stamp_ while it neighbours the collapsing point
+  uint32_t stamp_ = 0;
   double extent_ = 0;
   uint32_t pass_ = 0, step_ = 0, aliveFaces_ = 0, aliveVertices_ = 0;
   CollapseSequence out_;
@@ -132,6 +134,7 @@ Simplifier::Simplifier(const SimplifyInput& input)
   touchedPass_.assign(pointCount_, 0);
   best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
   stale_.assign(pointCount_, 1);
+  mark_.assign(pointCount_, 0);
   {
     Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
     for (const Vec3& p : positions_) {
@@ -389,21 +392,22 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to) {
   if (aliveVertices_ - moveCount < in_.minVertices) return false;
   // Link condition: the only neighbours `from` and `to` share are the far corners of the
   // removed faces, else the collapse would pinch the surface.
-  std::sort(scratchA_.begin(), scratchA_.end());
-  scratchA_.erase(std::unique(scratchA_.begin(), scratchA_.end()), scratchA_.end());
+  if (++stamp_ == 0) {
+    std::fill(mark_.begin(), mark_.end(), 0u);
+    stamp_ = 1;
+  }
+  for (uint32_t p : scratchA_) mark_[p] = stamp_;
   uint32_t shared = 0;
-  scratchB_.clear();
   for (uint32_t i = fanStart_[to]; i < fanStart_[to + 1]; ++i) {
     const uint32_t f = fanCorners_[i] / 3;
     if (!faceAlive_[f]) continue;
     for (uint32_t k = 0; k < 3; ++k) {
       const uint32_t p = pointOf_[Resolve(corners_[3 * f + k])];
-      if (p != to && p != from) scratchB_.push_back(p);
+      if (p == to || p == from || mark_[p] != stamp_) continue;
+      ++shared;
+      mark_[p] = 0;  // counted once
     }
   }
-  std::sort(scratchB_.begin(), scratchB_.end());
-  scratchB_.erase(std::unique(scratchB_.begin(), scratchB_.end()), scratchB_.end());
-  for (uint32_t p : scratchB_) shared += std::binary_search(scratchA_.begin(), scratchA_.end(), p);
   uint32_t farCorners[8];
   uint32_t farCount = 0;
   for (uint32_t r = 0; r < removedCount; ++r) {

@@ -12,8 +12,10 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
                                 bool forCache) {
   std::vector<uint32_t> order(triangles.count);
   std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
+  if (!std::is_sorted(attributes, attributes + triangles.count)) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
+  }
   if (!forCache) return order;
   std::vector<uint32_t> runIndices, optimized;
   for (size_t first = 0; first < order.size();) {
