@@ -233,7 +233,12 @@ HRESULT Mesh::GenerateAdjacency(float epsilon) {
     return hr;
   }
   hr = object->GenerateAdjacency(epsilon, static_cast<DWORD*>(adjacency->GetBufferPointer()));
-  return FAILED(hr) ? hr : S_OK;
+  if (FAILED(hr)) {
+    // A buffer the generation did not fill would pass for adjacency later.
+    ReleaseAndClear(adjacency);
+    return hr;
+  }
+  return S_OK;
 }
 
 namespace {

@@ -153,7 +153,7 @@ public:
     virtual DWORD GetMaxVertices() = 0;
     virtual DWORD GetMinVertices() = 0;
     // Reorders the faces of the current level for the vertex cache (D3DXMESHOPT flags);
-    // pFaceRemap (may be null, GetMaxFaces entries) receives the old position of each face.
+    // pFaceRemap (may be null) receives, for each of the GetNumFaces faces, its old position.
     virtual HRESULT OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap) = 0;
 };
 typedef ID3DXMesh* LPD3DXMESH;

@@ -100,7 +100,7 @@ HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap) {
       std::vector<uint32_t> oldPosition(previous.size());
       for (uint32_t i = 0; i < previous.size(); ++i) oldPosition[previous[i]] = i;
       const std::vector<uint32_t> now = ShownOrder(level_);
-      for (uint32_t i = 0; i < now.size(); ++i) pFaceRemap[i] = oldPosition[now[i]];
+      for (uint32_t i = 0; i < data_.faceCount; ++i) pFaceRemap[i] = oldPosition[now[i]];
     }
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -277,6 +277,13 @@ TEST_F(FlatGridTest, OptimizeBaseLODReordersOnlyTheShownFaces) {
   pmesh->SetNumFaces(0);
   pmesh->SetNumFaces(pmesh->GetMaxFaces());
   EXPECT_EQ(IndicesOf(pmesh), after);
+  // At a coarser level the remap covers the faces of that level.
+  pmesh->SetNumFaces(pmesh->GetMaxFaces() / 2);
+  std::vector<DWORD> levelRemap(pmesh->GetNumFaces());
+  EXPECT_EQ(pmesh->OptimizeBaseLOD(D3DXMESHOPT_VERTEXCACHE, levelRemap.data()), S_OK);
+  std::vector<DWORD> sorted = levelRemap;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], i);
   pmesh->Release();
 }
 
