@@ -158,8 +158,11 @@ void Device::ApplySampler()
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, min);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
                         magFilter == D3DTEXF_LINEAR || magFilter == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
+    // Anisotropy widens the minification footprint only (magnified, it is linear filtering).
+    // Without a mip filter the top level is filtered linearly: GL's anisotropic sampling may
+    // reach into the mip chain even under a min filter without mipmaps, as llvmpipe's does.
     float anisotropy = 1.0f;
-    if (minFilter == D3DTEXF_ANISOTROPIC || magFilter == D3DTEXF_ANISOTROPIC) {
+    if (minFilter == D3DTEXF_ANISOTROPIC && ss[D3DSAMP_MIPFILTER] != D3DTEXF_NONE) {
         anisotropy = std::clamp(static_cast<float>(ss[D3DSAMP_MAXANISOTROPY]), 1.0f, driver->maxAnisotropy);
     }
     if (driver->maxAnisotropy > 1.0f) {

@@ -194,6 +194,50 @@ INSTANTIATE_TEST_SUITE_P(MipFilters, MipFilterTest,
                                            MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen}),
                          [](const ::testing::TestParamInfo<MipCase>& param) { return param.param.name; });
 
+struct MinFilterCase {
+    const char* name;
+    DWORD minFilter;
+    DWORD magFilter;
+    bool blends;
+};
+
+class MinFilterTest : public RenderTest, public ::testing::WithParamInterface<MinFilterCase> {};
+
+// A checker on the top level of a two-level texture (the second level black) drawn at half
+// size with no mip filter: every filter stays on the checker, point takes one texel, linear
+// and anisotropic average them. The magnification filter plays no part.
+TEST_P(MinFilterTest, MinifiedCheckerWithoutMipFilter)
+{
+    IDirect3DTexture9* texture = MakeTexture(16, {kWhite, kBlack}, true);
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, GetParam().minFilter);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, GetParam().magFilter);
+    device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 16);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+    DrawQuad(0.5f, 1.0f, 0.25f);  // 16 texels on 8 pixels
+    for (UINT x = 14; x < 18; ++x) {
+        const Rgb pixel = Pixel(x, 16);
+        EXPECT_EQ(pixel.r, pixel.b) << x;  // grey: texels only, no clear colour
+        if (GetParam().blends) {
+            EXPECT_NEAR(pixel.r, 128, 16) << x;
+        } else {
+            EXPECT_TRUE(pixel.r == 0 || pixel.r == 255) << x << ": " << pixel.r;
+        }
+    }
+    texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(MinFilters, MinFilterTest,
+                         ::testing::Values(MinFilterCase{"Point", D3DTEXF_POINT, D3DTEXF_POINT, false},
+                                           MinFilterCase{"Linear", D3DTEXF_LINEAR, D3DTEXF_POINT, true},
+                                           MinFilterCase{"Anisotropic", D3DTEXF_ANISOTROPIC, D3DTEXF_POINT, true},
+                                           MinFilterCase{"AnisotropicBothWays", D3DTEXF_ANISOTROPIC,
+                                                         D3DTEXF_ANISOTROPIC, true},
+                                           MinFilterCase{"PointUnderAnisotropicMagnification", D3DTEXF_POINT,
+                                                         D3DTEXF_ANISOTROPIC, false}),
+                         [](const ::testing::TestParamInfo<MinFilterCase>& param) { return param.param.name; });
+
 struct AddressCase {
     const char* name;
     DWORD address;
