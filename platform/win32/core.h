@@ -3,6 +3,7 @@
 // which a backend hands the user's actions to the core.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -116,6 +117,16 @@ void ReportButtonClicked(HWND control);
 
 // Every key up, no capture, the cursor shown; sends nothing.
 void ResetInput();
+
+// The key table as it stood when an input message was made. While that message is being
+// handled, GetKeyState and GetKeyboardState answer from it, so a key let go since then
+// still counts as down (Shift of a Shift+Return, say).
+using KeyTable = std::array<BYTE, 256>;
+// Posts a message; key and mouse messages bring the key table that goes with them.
+void PostWithKeyTable(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const KeyTable> keys);
+// PeekMessageA hands over the table of each message it removes (null for other messages);
+// from then on the key state answers from it, or from the live table when null.
+void SetRetrievedKeyTable(std::shared_ptr<const KeyTable> keys);
 
 // Runs a dialog manager key (Enter, Escape) for a message meant for a dialog or its
 // controls; true when it was one.

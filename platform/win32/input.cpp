@@ -12,7 +12,8 @@ namespace win32 {
 namespace {
 
 struct InputState {
-    BYTE keys[256] = {};
+    KeyTable keys = {};
+    std::shared_ptr<const KeyTable> retrieved;  // of the input message being handled
     HWND capture = nullptr;
     HCURSOR cursor = nullptr;
     bool cursorHidden = false;
@@ -35,7 +36,7 @@ void SetKey(UINT virtualKey, bool down)
 
 WPARAM MouseKeyFlags()
 {
-    const BYTE* keys = Input().keys;
+    const KeyTable& keys = Input().keys;
     WPARAM flags = 0;
     flags |= (keys[VK_LBUTTON] & 0x80) ? MK_LBUTTON : 0;
     flags |= (keys[VK_RBUTTON] & 0x80) ? MK_RBUTTON : 0;
@@ -43,6 +44,18 @@ WPARAM MouseKeyFlags()
     flags |= (keys[VK_SHIFT] & 0x80) ? MK_SHIFT : 0;
     flags |= (keys[VK_CONTROL] & 0x80) ? MK_CONTROL : 0;
     return flags;
+}
+
+// The table the program sees: that of the input message it took last, else the live one.
+const KeyTable& SeenKeys()
+{
+    const InputState& input = Input();
+    return input.retrieved ? *input.retrieved : input.keys;
+}
+
+void PostWithKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PostWithKeyTable(window, message, wParam, lParam, std::make_shared<const KeyTable>(Input().keys));
 }
 
 // Mouse messages go to the capturing window, in its own client coordinates.
@@ -55,7 +68,7 @@ void PostMouse(HWND window, UINT message, POINT client, POINT screen)
         client = screen;
         ScreenToClient(target, &client);
     }
-    PostMessageA(target, message, MouseKeyFlags(), MAKELPARAM(client.x, client.y));
+    PostWithKeys(target, message, MouseKeyFlags(), MAKELPARAM(client.x, client.y));
 }
 
 } // namespace
@@ -66,6 +79,11 @@ void ResetInput()
     input = InputState();
     ActiveBackend().SetPointerCapture(nullptr);
     ActiveBackend().SetCursorHidden(false);
+}
+
+void SetRetrievedKeyTable(std::shared_ptr<const KeyTable> keys)
+{
+    Input().retrieved = std::move(keys);
 }
 
 void ReportKey(HWND window, UINT virtualKey, bool down)
@@ -83,7 +101,7 @@ void ReportKey(HWND window, UINT virtualKey, bool down)
     }
     // lParam: repeat count 1, bit 30 the previous state, bit 31 set on release.
     const DWORD bits = 1u | (wasDown ? (1u << 30) : 0u) | (down ? 0u : (1u << 31));
-    PostMessageA(window, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, static_cast<LPARAM>(bits));
+    PostWithKeys(window, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, static_cast<LPARAM>(bits));
 }
 
 void ReportMouseButton(HWND window, UINT message, POINT client, POINT screen)
@@ -133,7 +151,8 @@ BOOL GetKeyboardState(PBYTE keyState)
     if (!keyState) {
         return FALSE;
     }
-    std::memcpy(keyState, Input().keys, sizeof(Input().keys));
+    const KeyTable& keys = SeenKeys();
+    std::memcpy(keyState, keys.data(), keys.size());
     return TRUE;
 }
 
@@ -142,7 +161,7 @@ SHORT GetKeyState(int virtualKey)
     if (virtualKey < 0 || virtualKey > 0xFF) {
         return 0;
     }
-    const BYTE key = Input().keys[virtualKey];
+    const BYTE key = SeenKeys()[static_cast<size_t>(virtualKey)];
     return static_cast<SHORT>(((key & 0x80) ? 0xFF80 : 0) | (key & 0x01));
 }
 

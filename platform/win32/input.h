@@ -56,6 +56,8 @@
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 
+// Both follow the message queue: while a key or mouse message is handled they give the
+// keys as they were when that message was made; once the queue holds none, as they are.
 // Copies the 256-byte key table; FALSE for a null buffer.
 BOOL GetKeyboardState(PBYTE keyState);
 // High bit (the value is negative) while down, low bit the toggle.

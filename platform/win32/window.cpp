@@ -12,11 +12,17 @@ namespace win32 {
 
 namespace {
 
+// A posted message; input carries the key table of its moment.
+struct Posted {
+    MSG message;
+    std::shared_ptr<const KeyTable> keys;
+};
+
 struct Registry {
     std::map<std::string, WindowClass> classes;
     std::map<HWND, std::unique_ptr<Window>> windows;
     std::vector<HWND> creationOrder;
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     bool quitPosted = false;
     int quitCode = 0;
     ULONG_PTR nextHandle = 0x10000;
@@ -85,7 +91,8 @@ void DestroyTree(HWND handle)
     }
     Registry& state = State();
     state.creationOrder.erase(std::remove(state.creationOrder.begin(), state.creationOrder.end(), handle), state.creationOrder.end());
-    state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(), [handle](const MSG& m) { return m.hwnd == handle; }),
+    state.posted.erase(
+        std::remove_if(state.posted.begin(), state.posted.end(), [handle](const Posted& p) { return p.message.hwnd == handle; }),
         state.posted.end());
     state.windows.erase(handle);
 }
@@ -619,10 +626,10 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(handle, message, wParam, lParam);
 }
 
-BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+void win32::PostWithKeyTable(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const KeyTable> keys)
 {
     if (handle && !FindWindow(handle)) {
-        return FALSE;
+        return;
     }
     MSG entry = {};
     entry.hwnd = handle;
@@ -630,7 +637,15 @@ BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     entry.wParam = wParam;
     entry.lParam = lParam;
     entry.time = timeGetTime();
-    State().posted.push_back(entry);
+    State().posted.push_back({entry, std::move(keys)});
+}
+
+BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (handle && !FindWindow(handle)) {
+        return FALSE;
+    }
+    PostWithKeyTable(handle, message, wParam, lParam, nullptr);
     return TRUE;
 }
 
@@ -642,13 +657,17 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     ActiveBackend().Pump();
     Registry& state = State();
     for (auto it = state.posted.begin(); it != state.posted.end(); ++it) {
-        if (MatchesFilter(*it, window, filterMin, filterMax)) {
-            *message = *it;
+        if (MatchesFilter(it->message, window, filterMin, filterMax)) {
+            *message = it->message;
             if (removeFlags & PM_REMOVE) {
+                SetRetrievedKeyTable(std::move(it->keys));
                 state.posted.erase(it);
             }
             return TRUE;
         }
+    }
+    if (removeFlags & PM_REMOVE) {
+        SetRetrievedKeyTable(nullptr);
     }
     // WM_QUIT is taken whatever the message range asks for.
     if (state.quitPosted) {
@@ -686,7 +705,7 @@ BOOL TranslateMessage(const MSG* message)
         MSG character = *message;
         character.message = WM_CHAR;
         character.wParam = static_cast<WPARAM>(static_cast<unsigned char>(typed));
-        State().posted.push_front(character);
+        State().posted.push_front({character, nullptr});
     }
     return TRUE;
 }

@@ -99,6 +99,47 @@ TEST_F(InputTest, KeyMessagesCarryRepeatAndTransitionBits)
     EXPECT_NE(release & (1u << 31), 0u);
 }
 
+// Shift let go before the program takes the Return: handling the Return still sees Shift down.
+TEST_F(InputTest, KeyStateFollowsTheMessageBeingHandled)
+{
+    HeadlessInjectKey(window, VK_SHIFT, true);
+    HeadlessInjectKey(window, VK_RETURN, true);
+    HeadlessInjectKey(window, VK_SHIFT, false);
+    HeadlessInjectKey(window, VK_RETURN, false);
+    // Read before any message is taken: the keys as they are.
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    struct Seen {
+        UINT message;
+        WPARAM key;
+        bool shift;
+        bool returnDown;
+    };
+    const Seen expected[] = {
+        {WM_KEYDOWN, VK_SHIFT, true, false},
+        {WM_KEYDOWN, VK_RETURN, true, true},
+        {WM_KEYUP, VK_SHIFT, false, true},
+        {WM_KEYUP, VK_RETURN, false, false},
+    };
+    MSG message;
+    for (const Seen& seen : expected) {
+        ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, seen.message);
+        EXPECT_EQ(message.wParam, seen.key);
+        EXPECT_EQ(GetKeyState(VK_SHIFT) < 0, seen.shift) << seen.key;
+        BYTE keys[256];
+        ASSERT_TRUE(GetKeyboardState(keys));
+        EXPECT_EQ((keys[VK_RETURN] & 0x80) != 0, seen.returnDown) << seen.key;
+    }
+    // A Peek that finds nothing goes back to the keys as they are.
+    HeadlessInjectKey(window, VK_SHIFT, true);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    HeadlessInjectKey(window, VK_SHIFT, false);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
 TEST_F(InputTest, ButtonsSetKeyTableAndCaptureRedirectsTheMouse)
 {
     HeadlessInjectMouseButton(window, WM_LBUTTONDOWN, 10, 20);
