@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace corvane::d3d9::test {
 namespace {
@@ -170,6 +171,113 @@ TEST_P(LightingTest, QuadHasColourOfTheEquations)
 
 INSTANTIATE_TEST_SUITE_P(LightTypes, LightingTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<LightCase>& param) { return param.param.name; });
+
+D3DMATRIX Product(const D3DMATRIX& a, const D3DMATRIX& b)
+{
+    D3DMATRIX result{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            for (int k = 0; k < 4; ++k) {
+                result.m[row][column] += a.m[row][k] * b.m[k][column];
+            }
+        }
+    }
+    return result;
+}
+
+D3DVECTOR Transformed(const D3DVECTOR& v, const D3DMATRIX& m, float w)
+{
+    return {v.x * m._11 + v.y * m._21 + v.z * m._31 + w * m._41, v.x * m._12 + v.y * m._22 + v.z * m._32 + w * m._42,
+            v.x * m._13 + v.y * m._23 + v.z * m._33 + w * m._43};
+}
+
+class ViewSpaceTest : public DeviceTest, public ::testing::WithParamInterface<LightCase> {};
+
+// Lights are given in world space and lit in view space: under a turned and moved camera whose
+// world matrix undoes it (so the quad's view-space corners stay those of the other cases), a
+// light placed at the world position of a view-space light gives that light's colour.
+TEST_P(ViewSpaceTest, LightsFollowTheViewTransform)
+{
+    const LightCase& c = GetParam();
+    const float angle = 0.7f;
+    const float cosine = std::cos(angle), sine = std::sin(angle);
+    const D3DMATRIX turn = {{{cosine, 0, -sine, 0, 0, 1, 0, 0, sine, 0, cosine, 0, 0, 0, 0, 1}}};
+    const D3DMATRIX unturn = {{{cosine, 0, sine, 0, 0, 1, 0, 0, -sine, 0, cosine, 0, 0, 0, 0, 1}}};
+    const D3DMATRIX move = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, -1, 3, 1}}};
+    const D3DMATRIX unmove = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 1, -3, 1}}};
+    const D3DMATRIX view = Product(turn, move);
+    const D3DMATRIX world = Product(unmove, unturn);  // the inverse of view
+    D3DLIGHT9 light = c.light;
+    light.Position = Transformed(c.light.Position, world, 1.0f);
+    light.Direction = Transformed(c.light.Direction, world, 0.0f);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    device->SetRenderState(D3DRS_SPECULARENABLE, c.specular ? TRUE : FALSE);
+    device->SetMaterial(&c.material);
+    ASSERT_EQ(device->SetLight(0, &light), D3D_OK);
+    ASSERT_EQ(device->LightEnable(0, TRUE), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DrawQuad(0.5f);
+    const Vec3 expected = Expected(&c.light, c.material, 0, c.specular);
+    const Rgb pixel = Pixel(kSize / 2, kSize / 2 - 3);
+    EXPECT_NEAR(pixel.r, expected.x * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.g, expected.y * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.b, expected.z * 255.0f, 2.0f);
+}
+
+std::vector<LightCase> ViewSpaceCases()
+{
+    std::vector<LightCase> cases;
+    for (const LightCase& c : Cases()) {
+        const std::string name = c.name;
+        if (name == "Directional" || name == "PointAttenuated" || name == "SpotPenumbra" ||
+            name == "SpecularLocalViewer") {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LightTypes, ViewSpaceTest, ::testing::ValuesIn(ViewSpaceCases()),
+                         [](const ::testing::TestParamInfo<LightCase>& param) { return param.param.name; });
+
+struct NormalScaleCase {
+    const char* name;
+    BOOL normalize;
+    float normalLength;  // of the transformed normal, which scales N.L unless normalised
+};
+
+class NormalScaleTest : public DeviceTest, public ::testing::WithParamInterface<NormalScaleCase> {};
+
+// Normals go through the inverse transpose of world * view: halving z doubles a normal along z,
+// which brightens the diffuse term unless D3DRS_NORMALIZENORMALS is set.
+TEST_P(NormalScaleTest, DiffuseFollowsTheTransformedNormal)
+{
+    const D3DMATRIX squash = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1}}};
+    D3DLIGHT9 light = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0.5f, 0, 1});
+    light.Diffuse = {0.3f, 0.2f, 0.1f, 1.0f};
+    const D3DMATERIAL9 material = Material();
+    device->SetTransform(D3DTS_WORLD, &squash);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_NORMALIZENORMALS, GetParam().normalize);
+    device->SetMaterial(&material);
+    device->SetLight(0, &light);
+    device->LightEnable(0, TRUE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    DrawQuad(0.5f);
+    const float nDotL = GetParam().normalLength / std::sqrt(1.25f);
+    const Rgb pixel = Pixel(16, 16);
+    EXPECT_NEAR(pixel.r, 0.8f * 0.3f * nDotL * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.g, 0.9f * 0.2f * nDotL * 255.0f, 2.0f);
+    EXPECT_NEAR(pixel.b, 1.0f * 0.1f * nDotL * 255.0f, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Normals, NormalScaleTest,
+                         ::testing::Values(NormalScaleCase{"Normalized", TRUE, 1.0f},
+                                           NormalScaleCase{"AsTransformed", FALSE, 2.0f}),
+                         [](const ::testing::TestParamInfo<NormalScaleCase>& param) { return param.param.name; });
 
 struct ColorSourceCase {
     const char* name;
