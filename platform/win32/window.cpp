@@ -699,13 +699,15 @@ BOOL TranslateMessage(const MSG* message)
     } else if (key == VK_OEM_PERIOD) {
         typed = shift ? '>' : '.';
     }
-    // The character comes next, before input that was already waiting, as it does when
-    // input is kept apart from posted messages.
+    // The character is posted: it comes after the messages posted so far and before input
+    // that was already waiting, as it does where input is kept apart from posted messages.
     if (typed && FindWindow(message->hwnd)) {
         MSG character = *message;
         character.message = WM_CHAR;
         character.wParam = static_cast<WPARAM>(static_cast<unsigned char>(typed));
-        State().posted.push_front({character, nullptr});
+        auto& posted = State().posted;
+        const auto firstInput = std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.keys != nullptr; });
+        posted.insert(firstInput, {character, nullptr});
     }
     return TRUE;
 }

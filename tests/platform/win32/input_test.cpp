@@ -99,6 +99,23 @@ TEST_F(InputTest, KeyMessagesCarryRepeatAndTransitionBits)
     EXPECT_NE(release & (1u << 31), 0u);
 }
 
+// TranslateMessage posts the character behind what was posted before it, ahead of input.
+TEST_F(InputTest, CharacterComesAfterPostedMessagesAndBeforeWaitingInput)
+{
+    HeadlessInjectKey(window, 'A', true);
+    PostMessageA(window, WM_USER + 1, 0, 0);
+    HeadlessInjectKey(window, 'B', true);
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>('A'));
+    EXPECT_TRUE(TranslateMessage(&message));
+    std::vector<std::pair<UINT, WPARAM>> order;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        order.push_back({message.message, message.wParam});
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<UINT, WPARAM>>{{WM_USER + 1, 0}, {WM_CHAR, 'a'}, {WM_KEYDOWN, 'B'}}));
+}
+
 // Shift let go before the program takes the Return: handling the Return still sees Shift down.
 TEST_F(InputTest, KeyStateFollowsTheMessageBeingHandled)
 {
