@@ -390,7 +390,7 @@ LONG_PTR SetWindowLongA(HWND handle, int index, LONG_PTR value)
         window->userData = value;
         break;
     case GWL_STYLE:
-        former = static_cast<LONG_PTR>(window->style);
+        former = GetWindowLongA(handle, GWL_STYLE);
         window->style = static_cast<DWORD>(value);
         window->enabled = (window->style & WS_DISABLED) == 0;
         window->visible = window->visible || (window->style & WS_VISIBLE) != 0;
