@@ -88,8 +88,8 @@ TriangleSoup SoupOf(ID3DXBaseMesh* object, uint32_t faces) {
   TriangleSoup soup;
   void* vertexData = nullptr;
   void* indexData = nullptr;
-  object->LockVertexBuffer(0, &vertexData);
-  object->LockIndexBuffer(0, &indexData);
+  object->LockVertexBuffer(D3DLOCK_READONLY, &vertexData);
+  object->LockIndexBuffer(D3DLOCK_READONLY, &indexData);
   const bool is32 = (object->GetOptions() & D3DXMESH_32BIT) != 0;
   const uint32_t stride = object->GetNumBytesPerVertex();
   std::vector<uint32_t> newIndex(object->GetNumVertices(), UINT32_MAX);

@@ -115,6 +115,7 @@ public:
     // formats have are copied, new ones are zero.
     virtual HRESULT CloneMeshFVF(DWORD Options, DWORD FVF, IDirect3DDevice9* pDevice, ID3DXMesh** ppCloneMesh) = 0;
     // Locks give the system-memory data; a buffer that is locked cannot be locked again.
+    // D3DLOCK_READONLY promises that nothing is written.
     virtual HRESULT LockVertexBuffer(DWORD Flags, void** ppData) = 0;
     virtual HRESULT UnlockVertexBuffer() = 0;
     virtual HRESULT LockIndexBuffer(DWORD Flags, void** ppData) = 0;

@@ -26,7 +26,7 @@ void MeshData::Resize(uint32_t newVertexCount, uint32_t newFaceCount) {
   vertexCount = newVertexCount;
   faceCount = newFaceCount;
   vertexDirty = indexDirty = true;
-  pointRepsValid_ = false;
+  PositionsChanged();
 }
 
 const std::vector<uint32_t>& MeshData::PointReps(float epsilon) {
@@ -170,11 +170,47 @@ HRESULT MeshData::GenerateAdjacency(float epsilon, DWORD* adjacency) {
   const TriangleArray triangles{all.data(), faceCount};
   if (!mesh::IndicesInRange(triangles, vertexCount)) return D3DERR_INVALIDCALL;
   try {
-    AdjacencyFromPointReps(triangles, PointReps(epsilon), adjacency);
+    if (!adjacencyValid_ || adjacencyEpsilon_ != epsilon || adjacency_.size() != all.size()) {
+      adjacency_.resize(all.size());
+      AdjacencyFromPointReps(triangles, PointReps(epsilon), adjacency_.data());
+      adjacencyEpsilon_ = epsilon;
+      adjacencyValid_ = true;
+    }
   } catch (const std::bad_alloc&) {
+    adjacencyValid_ = false;
     return E_OUTOFMEMORY;
   }
+  std::copy(adjacency_.begin(), adjacency_.end(), adjacency);
   return S_OK;
+}
+
+void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order) {
+  if (!adjacencyValid_ || adjacency_.size() != order.size() * 3) {
+    adjacencyValid_ = false;
+    return;
+  }
+  std::vector<uint32_t> newFace(order.size());
+  for (uint32_t f = 0; f < order.size(); ++f) newFace[order[f]] = f;
+  std::vector<uint32_t> moved(adjacency_.size());
+  for (uint32_t f = 0; f < order.size(); ++f) {
+    for (uint32_t e = 0; e < 3; ++e) {
+      const uint32_t g = adjacency_[3 * size_t(order[f]) + e];
+      moved[3 * size_t(f) + e] = g < order.size() ? newFace[g] : kNoNeighbour;
+    }
+  }
+  adjacency_ = std::move(moved);
+}
+
+std::vector<uint32_t> MeshData::CachedAdjacency(float* epsilon) const {
+  if (!adjacencyValid_ || adjacency_.size() != size_t(faceCount) * 3) return {};
+  *epsilon = adjacencyEpsilon_;
+  return adjacency_;
+}
+
+void MeshData::AdoptAdjacency(std::vector<uint32_t> adjacency, float epsilon) {
+  adjacency_ = std::move(adjacency);
+  adjacencyEpsilon_ = epsilon;
+  adjacencyValid_ = adjacency_.size() == size_t(faceCount) * 3;
 }
 
 void MeshData::ReorderFaces(const std::vector<uint32_t>& order) {
@@ -186,6 +222,7 @@ void MeshData::ReorderFaces(const std::vector<uint32_t>& order) {
     attributes[f] = oldAttributes[order[f]];
   }
   StoreIndices(reordered);
+  PermuteAdjacency(order);
 }
 
 void MeshData::ReorderVertices(const std::vector<uint32_t>& order) {
@@ -201,6 +238,7 @@ void MeshData::ReorderVertices(const std::vector<uint32_t>& order) {
   float epsilon = 0;
   pointReps_ = PermutedPointReps(order, &epsilon);
   pointRepsValid_ = !pointReps_.empty();
+  // Faces keep their places and neighbours, so a cached adjacency stays true.
   vertices = std::move(reordered);
   vertexCount = uint32_t(order.size());
   vertexDirty = true;

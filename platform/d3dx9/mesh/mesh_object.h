@@ -36,7 +36,19 @@ class MeshData {
   // Point representatives of the vertices with a tolerance, kept until the positions
   // change (a reordering carries them along).
   const std::vector<uint32_t>& PointReps(float epsilon);
-  void PositionsChanged() { pointRepsValid_ = false; }
+  // Positions or faces changed: cached points and adjacency are gone.
+  void PositionsChanged() {
+    pointRepsValid_ = false;
+    adjacencyValid_ = false;
+  }
+  // Faces changed, positions did not.
+  void FacesChanged() { adjacencyValid_ = false; }
+  // Faces moved (new face i is old face order[i], first faceCount faces): the cached
+  // adjacency follows them.
+  void PermuteAdjacency(const std::vector<uint32_t>& order);
+  // The cached adjacency and its tolerance; empty when none is cached.
+  std::vector<uint32_t> CachedAdjacency(float* epsilon) const;
+  void AdoptAdjacency(std::vector<uint32_t> adjacency, float epsilon);
   // The cached representatives carried to a vertex order (new vertex -> old vertex);
   // empty when none are cached.
   std::vector<uint32_t> PermutedPointReps(const std::vector<uint32_t>& order, float* epsilon) const;
@@ -65,6 +77,9 @@ class MeshData {
   std::vector<uint32_t> pointReps_;
   float pointRepsEpsilon_ = 0;
   bool pointRepsValid_ = false;
+  std::vector<uint32_t> adjacency_;
+  float adjacencyEpsilon_ = 0;
+  bool adjacencyValid_ = false;
 };
 
 // Reaches the data of a mesh object of this library from any of its interfaces.
@@ -110,20 +125,30 @@ class MeshObject : public Interface, public MeshDataOwner {
     return S_OK;
   }
   HRESULT CloneMeshFVF(DWORD Options, DWORD FVF, IDirect3DDevice9* pDevice, ID3DXMesh** ppCloneMesh) override;
-  HRESULT LockVertexBuffer(DWORD, void** ppData) override {
+  // A lock with D3DLOCK_READONLY promises no writes: its unlock keeps what is cached.
+  HRESULT LockVertexBuffer(DWORD Flags, void** ppData) override {
+    vertexReadOnly_ = (Flags & D3DLOCK_READONLY) != 0;
     return Lock(data_.vertexLocked, data_.vertices.data(), ppData);
   }
   HRESULT UnlockVertexBuffer() override {
-    const HRESULT hr = Unlock(data_.vertexLocked, data_.vertexDirty);
-    if (SUCCEEDED(hr)) data_.PositionsChanged();
+    const HRESULT hr = Unlock(data_.vertexLocked);
+    if (SUCCEEDED(hr) && !vertexReadOnly_) {
+      data_.vertexDirty = true;
+      data_.PositionsChanged();
+    }
     return hr;
   }
-  HRESULT LockIndexBuffer(DWORD, void** ppData) override {
+  HRESULT LockIndexBuffer(DWORD Flags, void** ppData) override {
+    indexReadOnly_ = (Flags & D3DLOCK_READONLY) != 0;
     return Lock(data_.indexLocked, data_.indices.data(), ppData);
   }
   HRESULT UnlockIndexBuffer() override {
-    const HRESULT hr = Unlock(data_.indexLocked, data_.indexDirty);
-    if (SUCCEEDED(hr)) data_.RefreshAttributeTable();
+    const HRESULT hr = Unlock(data_.indexLocked);
+    if (SUCCEEDED(hr) && !indexReadOnly_) {
+      data_.indexDirty = true;
+      data_.PositionsChanged();
+      data_.RefreshAttributeTable();
+    }
     return hr;
   }
   HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* pAttribTable, DWORD* pAttribTableSize) override {
@@ -145,10 +170,9 @@ class MeshObject : public Interface, public MeshDataOwner {
     *out = memory;
     return S_OK;
   }
-  static HRESULT Unlock(bool& locked, bool& dirty) {
+  static HRESULT Unlock(bool& locked) {
     if (!locked) return D3DERR_INVALIDCALL;
     locked = false;
-    dirty = true;
     return S_OK;
   }
   // Answers IUnknown, ID3DXBaseMesh and the interface of the object.
@@ -165,6 +189,7 @@ class MeshObject : public Interface, public MeshDataOwner {
 
   MeshData data_;
   ULONG references_ = 1;
+  bool vertexReadOnly_ = false, indexReadOnly_ = false;
 };
 
 // Copies the vertex components two layouts share; the rest of each target vertex stays zero.

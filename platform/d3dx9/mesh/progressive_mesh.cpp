@@ -18,8 +18,10 @@ class ProgressiveMesh final : public MeshObject<ID3DXPMesh> {
  public:
   using MeshObject::MeshObject;
 
-  // Takes the full mesh: vertices already in level order, indices in that numbering.
-  void Adopt(ProgressiveLevels levels, std::vector<uint32_t> fullIndices, std::vector<DWORD> fullAttributes) {
+  // Takes the full mesh: vertices already in level order, indices in that numbering, and
+  // the source's cached adjacency in its face order (may be empty).
+  void Adopt(ProgressiveLevels levels, std::vector<uint32_t> fullIndices, std::vector<DWORD> fullAttributes,
+             std::vector<uint32_t> adjacency, float epsilon) {
     levels_ = std::move(levels);
     fullIndices_ = std::move(fullIndices);
     fullAttributes_ = std::move(fullAttributes);
@@ -28,6 +30,10 @@ class ProgressiveMesh final : public MeshObject<ID3DXPMesh> {
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [&](uint32_t a, uint32_t b) { return fullAttributes_[a] < fullAttributes_[b]; });
     ShowLevel(0);
+    if (!adjacency.empty()) {
+      data_.AdoptAdjacency(std::move(adjacency), epsilon);
+      data_.PermuteAdjacency(drawOrder_);  // every face is shown at full detail, in draw order
+    }
   }
 
   HRESULT QueryInterface(REFIID riid, void** object) override { return QueryFor(riid, IID_ID3DXPMesh, object); }
@@ -71,6 +77,7 @@ class ProgressiveMesh final : public MeshObject<ID3DXPMesh> {
     data_.faceCount = levels_.FacesAt(level);
     data_.vertexCount = levels_.VerticesAt(level);
     data_.RefreshAttributeTable();
+    data_.FacesChanged();
   }
 
   ProgressiveLevels levels_;
@@ -85,6 +92,8 @@ HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap) {
   if ((Flags & ~kKnown) != 0 || data_.vertexLocked || data_.indexLocked) return D3DERR_INVALIDCALL;
   try {
     const std::vector<uint32_t> previous = ShownOrder(level_);
+    float epsilon = 0;
+    std::vector<uint32_t> adjacency = data_.CachedAdjacency(&epsilon);
     if (Flags & D3DXMESHOPT_VERTEXCACHE) {
       // The faces of the current level, ordered for the cache within each attribute id;
       // faces of finer levels keep their order behind them.
@@ -95,12 +104,16 @@ HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap) {
       std::copy(previous.begin() + order.size(), previous.end(), drawOrder_.begin() + order.size());
       ShowLevel(level_);
     }
-    if (pFaceRemap) {
-      // Old position of each face in the index buffer.
-      std::vector<uint32_t> oldPosition(previous.size());
-      for (uint32_t i = 0; i < previous.size(); ++i) oldPosition[previous[i]] = i;
-      const std::vector<uint32_t> now = ShownOrder(level_);
-      for (uint32_t i = 0; i < data_.faceCount; ++i) pFaceRemap[i] = oldPosition[now[i]];
+    // Old position of each shown face in the index buffer.
+    std::vector<uint32_t> oldPosition(previous.size());
+    for (uint32_t i = 0; i < previous.size(); ++i) oldPosition[previous[i]] = i;
+    const std::vector<uint32_t> now = ShownOrder(level_);
+    std::vector<uint32_t> moved(data_.faceCount);
+    for (uint32_t i = 0; i < data_.faceCount; ++i) moved[i] = oldPosition[now[i]];
+    if (pFaceRemap) std::copy(moved.begin(), moved.end(), pFaceRemap);
+    if (!adjacency.empty()) {
+      data_.AdoptAdjacency(std::move(adjacency), epsilon);
+      data_.PermuteAdjacency(moved);
     }
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -159,10 +172,13 @@ HRESULT Generate(MeshData& source, const DWORD* adjacency, const D3DXATTRIBUTEWE
     float epsilon = 0;
     std::vector<uint32_t> reps = source.PermutedPointReps(order, &epsilon);
     if (!reps.empty()) target.AdoptPointReps(std::move(reps), epsilon);
+    float adjacencyEpsilon = 0;
+    std::vector<uint32_t> sourceAdjacency = source.CachedAdjacency(&adjacencyEpsilon);
     std::vector<uint32_t> full(indices.size());
     for (size_t i = 0; i < full.size(); ++i) full[i] = newIndex[indices[i]];
     created->Adopt(std::move(levels), std::move(full),
-                   std::vector<DWORD>(source.attributes.begin(), source.attributes.begin() + source.faceCount));
+                   std::vector<DWORD>(source.attributes.begin(), source.attributes.begin() + source.faceCount),
+                   std::move(sourceAdjacency), adjacencyEpsilon);
   } catch (const std::bad_alloc&) {
     created->Release();
     return E_OUTOFMEMORY;

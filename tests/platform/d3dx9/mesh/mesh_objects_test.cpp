@@ -129,6 +129,37 @@ TEST_F(MeshObjectTest, AttributeTableFollowsEveryUnlock) {
   EXPECT_EQ(table[0].FaceCount, 8u);
 }
 
+TEST_F(MeshObjectTest, AdjacencyFollowsWritesButNotReadOnlyLocks) {
+  ID3DXMesh* mesh = Strip();
+  std::vector<DWORD> before(24), after(24);
+  ASSERT_EQ(mesh->GenerateAdjacency(0.0f, before.data()), S_OK);
+  EXPECT_EQ(before[3 * 1 + 2], 2u);  // face 1 meets face 2 across the edge from vertex 3 to 2
+  void* data = nullptr;
+  ASSERT_EQ(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data), S_OK);
+  mesh->UnlockIndexBuffer();
+  ASSERT_EQ(mesh->GenerateAdjacency(0.0f, after.data()), S_OK);
+  EXPECT_EQ(after, before);
+  // Moving vertex 3 away separates faces 1 and 2.
+  ASSERT_EQ(mesh->LockVertexBuffer(0, &data), S_OK);
+  static_cast<TexturedVertex*>(data)[3].x = 1.5f;
+  static_cast<TexturedVertex*>(data)[2].z = 1.0f;
+  mesh->UnlockVertexBuffer();
+  ASSERT_EQ(mesh->GenerateAdjacency(0.0f, after.data()), S_OK);
+  EXPECT_EQ(after, before);  // indices still share vertices 2 and 3
+  // Giving face 2 a vertex of its own does.
+  ASSERT_EQ(mesh->LockIndexBuffer(0, &data), S_OK);
+  static_cast<uint16_t*>(data)[3 * 2] = 9;
+  mesh->UnlockIndexBuffer();
+  ASSERT_EQ(mesh->GenerateAdjacency(0.0f, after.data()), S_OK);
+  EXPECT_EQ(after[3 * 1 + 2], 0xFFFFFFFFu);
+  // With a tolerance, positions decide: vertex 9 moved onto vertex 2 joins them again.
+  ASSERT_EQ(mesh->LockVertexBuffer(0, &data), S_OK);
+  static_cast<TexturedVertex*>(data)[9] = static_cast<TexturedVertex*>(data)[2];
+  mesh->UnlockVertexBuffer();
+  ASSERT_EQ(mesh->GenerateAdjacency(0.01f, after.data()), S_OK);
+  EXPECT_EQ(after[3 * 1 + 2], 2u);
+}
+
 TEST_F(MeshObjectTest, DrawSubsetDrawsEachRunOfTheAttributeOnce) {
   ID3DXMesh* mesh = Strip({0, 0, 1, 1, 1, 0, 0, 0});
   const std::vector<uint32_t> indices = StripIndices();
