@@ -173,6 +173,7 @@ struct MipCase {
     const char* name;
     DWORD mipFilter;
     D3DCOLOR expected;
+    DWORD minFilter = D3DTEXF_POINT;
 };
 
 class MipFilterTest : public RenderTest, public ::testing::WithParamInterface<MipCase> {};
@@ -182,6 +183,8 @@ TEST_P(MipFilterTest, MinifiedQuadSamplesTheLevel)
     IDirect3DTexture9* texture = MakeTexture(16, {kRed, kGreen, kBlue, kWhite, kBlack});
     device->SetTexture(0, texture);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, GetParam().mipFilter);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, GetParam().minFilter);
+    device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 16);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
     DrawQuad(0.5f, 1.0f, 0.25f);  // 16 texels on 8 pixels: level 1
     EXPECT_TRUE(IsColor(Pixel(16, 16), GetParam().expected));
@@ -191,7 +194,11 @@ TEST_P(MipFilterTest, MinifiedQuadSamplesTheLevel)
 INSTANTIATE_TEST_SUITE_P(MipFilters, MipFilterTest,
                          ::testing::Values(MipCase{"NoneUsesTopLevel", D3DTEXF_NONE, kRed},
                                            MipCase{"PointPicksLevel", D3DTEXF_POINT, kGreen},
-                                           MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen}),
+                                           MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen},
+                                           MipCase{"PointUnderAnisotropicPicksLevel", D3DTEXF_POINT, kGreen,
+                                                   D3DTEXF_ANISOTROPIC},
+                                           MipCase{"LinearUnderAnisotropicAtExactLevel", D3DTEXF_LINEAR, kGreen,
+                                                   D3DTEXF_ANISOTROPIC}),
                          [](const ::testing::TestParamInfo<MipCase>& param) { return param.param.name; });
 
 struct MinFilterCase {
