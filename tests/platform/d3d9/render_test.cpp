@@ -151,6 +151,28 @@ TEST_F(RenderTest, TextureModulatesDiffuseColour)
     texture->Release();
 }
 
+// The first row in a locked texture's memory is the row at v = 0, drawn at the top of a quad
+// whose top vertices carry v = 0; likewise the first texel of a row is at u = 0, on the left.
+TEST_F(RenderTest, FirstTexelOfMemoryIsAtTheTopLeft)
+{
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const D3DCOLOR texels[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+    for (int row = 0; row < 2; ++row) {
+        std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch, texels[row], sizeof texels[row]);
+    }
+    texture->UnlockRect(0);
+    device->SetTexture(0, texture);
+    DrawQuad(0.5f);
+    EXPECT_TRUE(IsColor(Pixel(4, 4), kRed));
+    EXPECT_TRUE(IsColor(Pixel(27, 4), kGreen));
+    EXPECT_TRUE(IsColor(Pixel(4, 27), kBlue));
+    EXPECT_TRUE(IsColor(Pixel(27, 27), kWhite));
+    texture->Release();
+}
+
 TEST_F(RenderTest, PointFilterKeepsTexelsLinearBlendsThem)
 {
     IDirect3DTexture9* texture = MakeTexture(2, {kWhite, kBlack}, true);
