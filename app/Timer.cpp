@@ -7,17 +7,8 @@
 #include "platform/win32.h"
 
 Timer::Timer()
-    : usesPerformanceCounter(false),
-      secondsPerCount(0.001f),
-      timeElapsed(0.0f),
-      currentCount(0),
-      lastCount(0),
-      frequency(0),
-      samples{},
-      sampleCount(0),
-      frameRate(0),
-      framesThisSecond(0),
-      secondsThisSecond(0.0f)
+    : usesPerformanceCounter(false), secondsPerCount(0.001f), timeElapsed(0.0f), currentCount(0), lastCount(0),
+      frequency(0), samples{}, sampleCount(0), frameRate(0), framesThisSecond(0), secondsThisSecond(0.0f)
 {
     LARGE_INTEGER value{};
     // A counter that reports no counts per second could not measure anything.
@@ -89,7 +80,4 @@ int32_t Timer::GetFrameRate(char* buffer) const
     return frameRate;
 }
 
-float Timer::GetTimeElapsed() const
-{
-    return timeElapsed;
-}
+float Timer::GetTimeElapsed() const { return timeElapsed; }

@@ -24,11 +24,11 @@ public:
 
     bool usesPerformanceCounter;
     float secondsPerCount;
-    float timeElapsed;  // mean of the kept samples; 0 when there is none
+    float timeElapsed; // mean of the kept samples; 0 when there is none
     int64_t currentCount;
     int64_t lastCount;
     int64_t frequency;
-    float samples[MAX_SAMPLES];  // frame times in seconds, newest first
+    float samples[MAX_SAMPLES]; // frame times in seconds, newest first
     uint32_t sampleCount;
     int32_t frameRate;
     uint32_t framesThisSecond;

@@ -5,16 +5,8 @@
 #include "camera/Player.h"
 
 Camera::Camera()
-    : player(nullptr),
-      viewDirty(true),
-      projectionDirty(true),
-      fov(60.0f),
-      nearPlane(1.0f),
-      farPlane(100.0f),
-      viewport{0, 0, 640, 480, 0.0f, 1.0f},
-      position(0, 0, 0),
-      up(0, 1, 0),
-      look(0, 0, 1),
+    : player(nullptr), viewDirty(true), projectionDirty(true), fov(60.0f), nearPlane(1.0f),
+      farPlane(100.0f), viewport{0, 0, 640, 480, 0.0f, 1.0f}, position(0, 0, 0), up(0, 1, 0), look(0, 0, 1),
       right(1, 0, 0)
 {
     D3DXMatrixIdentity(&view);
@@ -23,15 +15,9 @@ Camera::Camera()
 
 Camera::~Camera() = default;
 
-void Camera::AttachPlayer(Player* followed)
-{
-    player = followed;
-}
+void Camera::AttachPlayer(Player* followed) { player = followed; }
 
-void Camera::DetachPlayer()
-{
-    player = nullptr;
-}
+void Camera::DetachPlayer() { player = nullptr; }
 
 void Camera::SetPosition(const D3DXVECTOR3* newPosition)
 {
@@ -68,8 +54,8 @@ void Camera::CopyViewpointAndProjection(const Camera* source)
     projectionDirty = true;
 }
 
-void Camera::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearDistance,
-                         float farDistance, IDirect3DDevice9* device)
+void Camera::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearDistance, float farDistance,
+                         IDirect3DDevice9* device)
 {
     viewport = D3DVIEWPORT9{x, y, width, height, 0.0f, 1.0f};
     nearPlane = nearDistance;

@@ -28,8 +28,8 @@ public:
     virtual CameraMode GetMode() const = 0;
 
     // Stores the viewport (MinZ 0, MaxZ 1) and the planes; also sets it on device when given.
-    void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearDistance,
-                     float farDistance, IDirect3DDevice9* device);
+    void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearDistance, float farDistance,
+                     IDirect3DDevice9* device);
     const D3DXMATRIX* GetProjectionMatrix();
     void ApplyProjectionTransform(IDirect3DDevice9* device);
     const D3DXMATRIX* GetViewMatrix();
@@ -38,15 +38,15 @@ public:
     // Player there is no up direction to keep, and nothing changes.
     void LookAt(const D3DXVECTOR3* target);
 
-    Player* player;  // not owned
+    Player* player; // not owned
     D3DXMATRIX view;
     D3DXMATRIX projection;
     bool viewDirty;
     bool projectionDirty;
-    float fov;  // vertical, degrees
+    float fov; // vertical, degrees
     float nearPlane;
     float farPlane;
-    D3DVIEWPORT9 viewport;  // Width / Height is the aspect ratio
+    D3DVIEWPORT9 viewport; // Width / Height is the aspect ratio
     D3DXVECTOR3 position;
     D3DXVECTOR3 up;
     D3DXVECTOR3 look;

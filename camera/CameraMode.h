@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum CameraMode : int32_t {
-    CAMERA_MODE_NONE = 0,         // the Player has no camera yet
-    CAMERA_MODE_FIRSTPERSON = 1,  // FirstPersonCamera; the movement physics runs only here
-    CAMERA_MODE_ORBIT = 2,        // OrbitCamera, the start-up mode
+    CAMERA_MODE_NONE = 0,        // the Player has no camera yet
+    CAMERA_MODE_FIRSTPERSON = 1, // FirstPersonCamera; the movement physics runs only here
+    CAMERA_MODE_ORBIT = 2,       // OrbitCamera, the start-up mode
 };

@@ -4,10 +4,7 @@
 #include "camera/Axes.h"
 #include "camera/Player.h"
 
-FirstPersonCamera::FirstPersonCamera(const Camera* previous)
-{
-    FirstPersonCamera::CopyState(previous);
-}
+FirstPersonCamera::FirstPersonCamera(const Camera* previous) { FirstPersonCamera::CopyState(previous); }
 
 void FirstPersonCamera::Rotate(float pitchDegrees, float yawDegrees, float rollDegrees)
 {
@@ -31,12 +28,6 @@ void FirstPersonCamera::Rotate(float pitchDegrees, float yawDegrees, float rollD
     viewDirty = true;
 }
 
-void FirstPersonCamera::CopyState(const Camera* source)
-{
-    CopyViewpointAndProjection(source);
-}
+void FirstPersonCamera::CopyState(const Camera* source) { CopyViewpointAndProjection(source); }
 
-CameraMode FirstPersonCamera::GetMode() const
-{
-    return CAMERA_MODE_FIRSTPERSON;
-}
+CameraMode FirstPersonCamera::GetMode() const { return CAMERA_MODE_FIRSTPERSON; }

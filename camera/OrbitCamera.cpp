@@ -3,10 +3,7 @@
 
 #include "camera/Player.h"
 
-OrbitCamera::OrbitCamera(const Camera* previous)
-{
-    OrbitCamera::CopyState(previous);
-}
+OrbitCamera::OrbitCamera(const Camera* previous) { OrbitCamera::CopyState(previous); }
 
 void OrbitCamera::Move(const D3DXVECTOR3*) {}
 
@@ -17,8 +14,8 @@ void OrbitCamera::Update(float elapsed, float lag)
     }
     const float factor = lag != 0.0f ? (1.0f / lag) * elapsed : 1.0f;
     const D3DXVECTOR3& offset = player->cameraOffset;
-    const D3DXVECTOR3 target = player->position + offset.x * player->right + offset.y * player->up +
-                               offset.z * player->look;
+    const D3DXVECTOR3 target =
+        player->position + offset.x * player->right + offset.y * player->up + offset.z * player->look;
 
     const D3DXVECTOR3 delta = target - position;
     const float distance = D3DXVec3Length(&delta);
@@ -45,12 +42,6 @@ void OrbitCamera::Update(float elapsed, float lag)
     viewDirty = true;
 }
 
-void OrbitCamera::CopyState(const Camera* source)
-{
-    CopyViewpointAndProjection(source);
-}
+void OrbitCamera::CopyState(const Camera* source) { CopyViewpointAndProjection(source); }
 
-CameraMode OrbitCamera::GetMode() const
-{
-    return CAMERA_MODE_ORBIT;
-}
+CameraMode OrbitCamera::GetMode() const { return CAMERA_MODE_ORBIT; }

@@ -29,31 +29,14 @@ float AccumulateClamped(float* angle, float amount, float limit)
     return amount;
 }
 
-}  // namespace
+} // namespace
 
 Player::Player()
-    : camera(nullptr),
-      cameraMode(CAMERA_MODE_NONE),
-      position(0, 0, 0),
-      up(0, 1, 0),
-      right(1, 0, 0),
-      look(0, 0, 1),
-      cameraOffset(0, 0, 0),
-      pitch(0.0f),
-      roll(0.0f),
-      yaw(0.0f),
-      velocity(0, 0, 0),
-      gravity(0, 0, 0),
-      maxVelocityXZ(125.0f),
-      maxVelocityY(125.0f),
-      friction(250.0f),
-      cameraLag(0.0f),
-      playerCallbacks{},
-      cameraCallbacks{},
-      playerCallbackCount(0),
-      cameraCallbackCount(0)
-{
-}
+    : camera(nullptr), cameraMode(CAMERA_MODE_NONE), position(0, 0, 0), up(0, 1, 0), right(1, 0, 0), look(0, 0, 1),
+      cameraOffset(0, 0, 0), pitch(0.0f), roll(0.0f), yaw(0.0f), velocity(0, 0, 0), gravity(0, 0, 0),
+      maxVelocityXZ(125.0f), maxVelocityY(125.0f), friction(250.0f),
+      cameraLag(0.0f), playerCallbacks{}, cameraCallbacks{}, playerCallbackCount(0), cameraCallbackCount(0)
+{}
 
 Player::~Player()
 {

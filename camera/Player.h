@@ -49,22 +49,22 @@ public:
     // Capacity of each callback list; counts beyond it are not followed past the array.
     static constexpr int MAX_CALLBACKS = 255;
 
-    Camera* camera;  // owned
+    Camera* camera; // owned
     CameraMode cameraMode;
     D3DXVECTOR3 position;
     D3DXVECTOR3 up;
     D3DXVECTOR3 right;
     D3DXVECTOR3 look;
     D3DXVECTOR3 cameraOffset;
-    float pitch;  // degrees
-    float roll;   // degrees
-    float yaw;    // degrees
-    D3DXVECTOR3 velocity;  // units per second
-    D3DXVECTOR3 gravity;   // added to the velocity per second
+    float pitch;          // degrees
+    float roll;           // degrees
+    float yaw;            // degrees
+    D3DXVECTOR3 velocity; // units per second
+    D3DXVECTOR3 gravity;  // added to the velocity per second
     float maxVelocityXZ;
     float maxVelocityY;
-    float friction;   // speed lost per second
-    float cameraLag;  // seconds; 0 follows at once
+    float friction;  // speed lost per second
+    float cameraLag; // seconds; 0 follows at once
     PlayerCallback playerCallbacks[MAX_CALLBACKS];
     CameraCallback cameraCallbacks[MAX_CALLBACKS];
     uint16_t playerCallbackCount;

@@ -9,17 +9,16 @@
 class HierarchyModel;
 
 class HierarchyAllocator : public ID3DXAllocateHierarchy {
- public:
-  explicit HierarchyAllocator(HierarchyModel* owner) : model(owner) {}
+public:
+    explicit HierarchyAllocator(HierarchyModel* owner) : model(owner) {}
 
-  HRESULT CreateFrame(LPCSTR Name, LPD3DXFRAME* ppNewFrame) override;
-  HRESULT CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA* pMeshData, const D3DXMATERIAL* pMaterials,
-                              const D3DXEFFECTINSTANCE* pEffectInstances, DWORD NumMaterials,
-                              const DWORD* pAdjacency, LPD3DXSKININFO pSkinInfo,
-                              LPD3DXMESHCONTAINER* ppNewMeshContainer) override;
-  HRESULT DestroyFrame(LPD3DXFRAME pFrameToFree) override;
-  HRESULT DestroyMeshContainer(LPD3DXMESHCONTAINER pMeshContainerToFree) override;
+    HRESULT CreateFrame(LPCSTR Name, LPD3DXFRAME* ppNewFrame) override;
+    HRESULT CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA* pMeshData, const D3DXMATERIAL* pMaterials,
+                                const D3DXEFFECTINSTANCE* pEffectInstances, DWORD NumMaterials, const DWORD* pAdjacency,
+                                LPD3DXSKININFO pSkinInfo, LPD3DXMESHCONTAINER* ppNewMeshContainer) override;
+    HRESULT DestroyFrame(LPD3DXFRAME pFrameToFree) override;
+    HRESULT DestroyMeshContainer(LPD3DXMESHCONTAINER pMeshContainerToFree) override;
 
- private:
-  HierarchyModel* model;
+private:
+    HierarchyModel* model;
 };

@@ -12,22 +12,22 @@ class Mesh;
 
 // The platform frame record with the frame's world matrix.
 struct HierarchyFrame : public D3DXFRAME {
-  // TransformationMatrix x the parent's CombinedMatrix (the root: x the placement);
-  // all zero until the first update.
-  D3DXMATRIX CombinedMatrix;
+    // TransformationMatrix x the parent's CombinedMatrix (the root: x the placement);
+    // all zero until the first update.
+    D3DXMATRIX CombinedMatrix;
 };
 
 // The platform container record with the Mesh that draws it (owned).
 struct HierarchyMeshContainer : public D3DXMESHCONTAINER {
-  Mesh* pRenderMesh;
+    Mesh* pRenderMesh;
 };
 
 // Callback slots of HierarchyModel::SetCallback.
 enum {
-  CALLBACK_TEXTURE = 0,
-  CALLBACK_EFFECT = 1,
-  CALLBACK_ATTRIBUTEID = 2,
-  CALLBACK_COUNT = 3,
+    CALLBACK_TEXTURE = 0,
+    CALLBACK_EFFECT = 1,
+    CALLBACK_ATTRIBUTEID = 2,
+    CALLBACK_COUNT = 3,
 };
 
 // The texture for a material's texture file name (may be null); lent, or null.
@@ -40,49 +40,49 @@ typedef uint32_t (*AttributeCallback)(void* context, const char* textureFileName
                                       const D3DXEFFECTINSTANCE* effectInstance);
 
 struct CallbackSlot {
-  void* function;  // a TextureCallback, EffectCallback or AttributeCallback; null when none
-  void* context;   // passed back as the callback's first argument
+    void* function; // a TextureCallback, EffectCallback or AttributeCallback; null when none
+    void* context;  // passed back as the callback's first argument
 };
 
 class HierarchyModel {
- public:
-  HierarchyModel();
-  virtual ~HierarchyModel();
-  HierarchyModel(const HierarchyModel&) = delete;
-  HierarchyModel& operator=(const HierarchyModel&) = delete;
+public:
+    HierarchyModel();
+    virtual ~HierarchyModel();
+    HierarchyModel(const HierarchyModel&) = delete;
+    HierarchyModel& operator=(const HierarchyModel&) = delete;
 
-  // Installs (or, with a null function, clears) slot index 0..2. False for another index,
-  // and for a non-null function while a hierarchy is loaded.
-  bool SetCallback(int32_t index, void* function, void* context);
-  // Replaces the loaded hierarchy with the file's. D3DERR_INVALIDCALL for a null name or
-  // device, or a name of MAX_PATH characters or more (nothing changes); a failure of the
-  // platform's loader is returned unchanged with the model left empty.
-  HRESULT LoadFromFile(const char* fileName, uint32_t meshOptions, IDirect3DDevice9* device);
-  // Destroys the hierarchy and releases the device; the callbacks stay.
-  void Unload();
-  // With update set and a hierarchy loaded: every CombinedMatrix from placement (null:
-  // identity). Otherwise nothing.
-  void SetWorldMatrix(const D3DXMATRIX* placement, bool update);
-  // Draws subset attributeId of every container, or every subset of each Mesh's own
-  // attribute table for a negative id.
-  void Draw(int32_t attributeId);
-  // The first frame named `name` (case-insensitive) in the order: the frame, its next
-  // siblings' searches, then its first child's; start null means the root.
-  HierarchyFrame* FindFrame(const char* name, HierarchyFrame* start);
-  // The name of the last successful load; empty when nothing is loaded.
-  const char* GetFileName();
+    // Installs (or, with a null function, clears) slot index 0..2. False for another index,
+    // and for a non-null function while a hierarchy is loaded.
+    bool SetCallback(int32_t index, void* function, void* context);
+    // Replaces the loaded hierarchy with the file's. D3DERR_INVALIDCALL for a null name or
+    // device, or a name of MAX_PATH characters or more (nothing changes); a failure of the
+    // platform's loader is returned unchanged with the model left empty.
+    HRESULT LoadFromFile(const char* fileName, uint32_t meshOptions, IDirect3DDevice9* device);
+    // Destroys the hierarchy and releases the device; the callbacks stay.
+    void Unload();
+    // With update set and a hierarchy loaded: every CombinedMatrix from placement (null:
+    // identity). Otherwise nothing.
+    void SetWorldMatrix(const D3DXMATRIX* placement, bool update);
+    // Draws subset attributeId of every container, or every subset of each Mesh's own
+    // attribute table for a negative id.
+    void Draw(int32_t attributeId);
+    // The first frame named `name` (case-insensitive) in the order: the frame, its next
+    // siblings' searches, then its first child's; start null means the root.
+    HierarchyFrame* FindFrame(const char* name, HierarchyFrame* start);
+    // The name of the last successful load; empty when nothing is loaded.
+    const char* GetFileName();
 
-  // Read by the HierarchyAllocator while it builds the hierarchy.
-  const CallbackSlot& GetCallback(int32_t index) const { return callbacks[index]; }
-  uint32_t GetMeshOptions() const { return meshOptions; }
+    // Read by the HierarchyAllocator while it builds the hierarchy.
+    const CallbackSlot& GetCallback(int32_t index) const { return callbacks[index]; }
+    uint32_t GetMeshOptions() const { return meshOptions; }
 
- protected:
-  void UpdateFrameMatrices(HierarchyFrame* frame, const D3DXMATRIX* parent);
-  void DrawFrame(HierarchyFrame* frame, int32_t attributeId);
+protected:
+    void UpdateFrameMatrices(HierarchyFrame* frame, const D3DXMATRIX* parent);
+    void DrawFrame(HierarchyFrame* frame, int32_t attributeId);
 
-  HierarchyFrame* root;
-  IDirect3DDevice9* device;
-  CallbackSlot callbacks[CALLBACK_COUNT];
-  char fileName[MAX_PATH];
-  uint32_t meshOptions;
+    HierarchyFrame* root;
+    IDirect3DDevice9* device;
+    CallbackSlot callbacks[CALLBACK_COUNT];
+    char fileName[MAX_PATH];
+    uint32_t meshOptions;
 };

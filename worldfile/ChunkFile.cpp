@@ -43,8 +43,7 @@ int64_t ChildPosition(const OpenChunk* chunk)
 ChunkFile::ChunkFile()
     : mode(MODE_CLOSED), stream(nullptr), currentChunk(nullptr), authorFilter(), authorFilterLength(0),
       handlers(nullptr), openDepth(0), fileSize(0), bufferFill(0), bufferPos(0), bufferOrigin(0)
-{
-}
+{}
 
 ChunkFile::~ChunkFile()
 {

@@ -175,8 +175,8 @@ private:
 
     static constexpr size_t READ_BUFFER_SIZE = 65536;
 
-    int openDepth;    // chunks on the stack of open chunks
-    int64_t fileSize; // size of the file being read
+    int openDepth;        // chunks on the stack of open chunks
+    int64_t fileSize;     // size of the file being read
     size_t bufferFill;    // valid bytes in readBuffer
     size_t bufferPos;     // next byte to hand out
     int64_t bufferOrigin; // file position of readBuffer[0]

@@ -43,8 +43,7 @@ bool GrowArray(T** array, size_t count, size_t capacity)
 SurfaceVertex::SurfaceVertex()
     : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
       texCoordSets(nullptr), inlineSets()
-{
-}
+{}
 
 SurfaceVertex::~SurfaceVertex() { FreeTexCoordSets(); }
 
@@ -122,11 +121,9 @@ void SurfaceVertex::FreeTexCoordSets()
 MeshSurface::MeshSurface()
     : surfaceFlags(0), auxTriple(), auxByte(0), style(0), block(), layerCount(0), textureLayers(nullptr),
       materialLayers(nullptr), auxLayersA(nullptr), auxLayersB(nullptr), customDataSize(0), customData(nullptr),
-      vertexFlags(0), vertexPrimitive(0), vertexCount(0), texCoordSetCount(0), texCoordDims(nullptr),
-      indexListType(0), indexFlags(0), indexCount(0), vertices(nullptr), indices(nullptr), vertexCapacity(0),
-      indexCapacity(0)
-{
-}
+      vertexFlags(0), vertexPrimitive(0), vertexCount(0), texCoordSetCount(0), texCoordDims(nullptr), indexListType(0),
+      indexFlags(0), indexCount(0), vertices(nullptr), indices(nullptr), vertexCapacity(0), indexCapacity(0)
+{}
 
 MeshSurface::~MeshSurface()
 {
@@ -207,9 +204,10 @@ int MeshSurface::AddLayers(uint8_t n)
 }
 
 WorldMesh::WorldMesh()
-    : name(nullptr), componentFlags(0), transform(), boundsMin{BOUNDS_UNSET, BOUNDS_UNSET, BOUNDS_UNSET},
-      boundsMax{-BOUNDS_UNSET, -BOUNDS_UNSET, -BOUNDS_UNSET}, auxValue(0), customDataSize(0), customData(nullptr),
-      surfaceCount(0), surfaces(nullptr), surfaceCapacity(0)
+    : name(nullptr), componentFlags(0),
+      transform(), boundsMin{BOUNDS_UNSET, BOUNDS_UNSET, BOUNDS_UNSET}, boundsMax{-BOUNDS_UNSET, -BOUNDS_UNSET,
+                                                                                  -BOUNDS_UNSET},
+      auxValue(0), customDataSize(0), customData(nullptr), surfaceCount(0), surfaces(nullptr), surfaceCapacity(0)
 {
     std::memcpy(transform, IDENTITY, sizeof transform);
 }

@@ -31,20 +31,20 @@ enum WindowChange : unsigned {
 
 struct FileFilter {
     std::string description;
-    std::string patterns;  // "*.ZOL;*.KOL"; matched without regard to case
+    std::string patterns; // "*.ZOL;*.KOL"; matched without regard to case
 };
 
 struct OpenFileRequest {
     HWND owner;
     std::vector<FileFilter> filters;
-    int filterIndex;  // 1-based
-    std::string initialFolder;  // empty: the working folder
-    std::string title;          // empty: the backend's own
+    int filterIndex;           // 1-based
+    std::string initialFolder; // empty: the working folder
+    std::string title;         // empty: the backend's own
 };
 
 struct OpenFileAnswer {
     std::string path;
-    int filterIndex;  // 1-based filter in use when the user accepted
+    int filterIndex; // 1-based filter in use when the user accepted
 };
 
 // Thickness of the frame around the client area, menu bar included.

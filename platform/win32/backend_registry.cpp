@@ -15,7 +15,7 @@ namespace {
 
 struct BackendEntry {
     const char* name;
-    std::unique_ptr<Backend> (*create)();  // null when the backend cannot start here
+    std::unique_ptr<Backend> (*create)(); // null when the backend cannot start here
 };
 
 const BackendEntry kBackends[] = {

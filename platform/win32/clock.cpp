@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr LONGLONG kCountsPerSecond = 1000000000;  // the counter counts nanoseconds
+constexpr LONGLONG kCountsPerSecond = 1000000000; // the counter counts nanoseconds
 
 std::atomic<bool> manualClock{false};
 std::atomic<bool> manualHasPerformanceCounter{true};
@@ -18,17 +18,13 @@ int64_t ReadNanoseconds()
     if (manualClock) {
         return manualNanoseconds.fetch_add(manualStep) + manualStep;
     }
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-bool HasPerformanceCounter()
-{
-    return !manualClock || manualHasPerformanceCounter;
-}
+bool HasPerformanceCounter() { return !manualClock || manualHasPerformanceCounter; }
 
-}  // namespace
+} // namespace
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 {
@@ -48,10 +44,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count)
     return TRUE;
 }
 
-DWORD timeGetTime()
-{
-    return static_cast<DWORD>(static_cast<uint64_t>(ReadNanoseconds() / 1000000));
-}
+DWORD timeGetTime() { return static_cast<DWORD>(static_cast<uint64_t>(ReadNanoseconds() / 1000000)); }
 
 void UseManualClock(bool hasPerformanceCounter, int64_t nanosecondsPerReading)
 {
@@ -61,12 +54,6 @@ void UseManualClock(bool hasPerformanceCounter, int64_t nanosecondsPerReading)
     manualClock = true;
 }
 
-void AdvanceManualClock(int64_t nanoseconds)
-{
-    manualNanoseconds += nanoseconds;
-}
+void AdvanceManualClock(int64_t nanoseconds) { manualNanoseconds += nanoseconds; }
 
-void UseSystemClock()
-{
-    manualClock = false;
-}
+void UseSystemClock() { manualClock = false; }

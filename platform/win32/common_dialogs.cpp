@@ -60,8 +60,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA record)
 {
-    if (!record || record->lStructSize < OPENFILENAME_SIZE_VERSION_400A || !record->lpstrFile || record->nMaxFile == 0
-        || (record->hwndOwner && !FindWindow(record->hwndOwner))) {
+    if (!record || record->lStructSize < OPENFILENAME_SIZE_VERSION_400A || !record->lpstrFile ||
+        record->nMaxFile == 0 || (record->hwndOwner && !FindWindow(record->hwndOwner))) {
         return FALSE;
     }
     OpenFileRequest request;

@@ -25,9 +25,9 @@ struct ComboItem {
 };
 
 struct MenuItem {
-    std::string text;  // with '&' before the mnemonic; empty for a separator
+    std::string text; // with '&' before the mnemonic; empty for a separator
     UINT id = 0;
-    UINT state = 0;    // MF_GRAYED, MF_DISABLED, MF_CHECKED
+    UINT state = 0; // MF_GRAYED, MF_DISABLED, MF_CHECKED
     bool radio = false;
     bool separator = false;
     std::vector<MenuItem> submenu;
@@ -48,10 +48,10 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     std::string text;
-    HWND parent = nullptr;  // owner of a dialog, dialog of a control
+    HWND parent = nullptr; // owner of a dialog, dialog of a control
     HMENU menu = nullptr;
     int controlId = 0;
-    RECT rect = {};         // outer rectangle: screen coordinates; a control's in its dialog's client area
+    RECT rect = {}; // outer rectangle: screen coordinates; a control's in its dialog's client area
     LONG clientWidth = 0;
     LONG clientHeight = 0;
     bool visible = false;
@@ -74,7 +74,7 @@ struct Window {
     int selection = -1;
     bool checked = false;
 
-    void* native = nullptr;  // the backend's own record
+    void* native = nullptr; // the backend's own record
 };
 
 struct WindowClass {

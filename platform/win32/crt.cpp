@@ -9,17 +9,11 @@
 
 namespace {
 
-int FoldCase(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
+int FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 } // namespace
 
-char* _strdup(const char* text)
-{
-    return text ? strdup(text) : nullptr;
-}
+char* _strdup(const char* text) { return text ? strdup(text) : nullptr; }
 
 int _mbsicmp(const unsigned char* a, const unsigned char* b)
 {
@@ -89,7 +83,4 @@ int _snprintf(char* buffer, size_t count, const char* format, ...)
     return length == count ? needed : -1;
 }
 
-int lstrcmpA(LPCSTR a, LPCSTR b)
-{
-    return std::strcmp(a ? a : "", b ? b : "");
-}
+int lstrcmpA(LPCSTR a, LPCSTR b) { return std::strcmp(a ? a : "", b ? b : ""); }

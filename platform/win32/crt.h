@@ -22,8 +22,7 @@ char* _itoa(int value, char* buffer, int radix);
 // Formats into at most count characters. Returns the length written when it fits,
 // terminated only when there is room for the terminator; -1 when the text was cut
 // (then count characters are written and none of them is a terminator).
-int _snprintf(char* buffer, size_t count, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int _snprintf(char* buffer, size_t count, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // Case-sensitive comparison; a null string counts as empty.
 int lstrcmpA(LPCSTR a, LPCSTR b);

@@ -22,8 +22,9 @@ LONG ScaleUnits(LONG units, int base, int divisor)
 
 bool IsButton(const Window& control)
 {
-    return control.controlKind == DialogControlKind::DefPushButton || control.controlKind == DialogControlKind::PushButton
-        || control.controlKind == DialogControlKind::AutoRadioButton;
+    return control.controlKind == DialogControlKind::DefPushButton ||
+           control.controlKind == DialogControlKind::PushButton ||
+           control.controlKind == DialogControlKind::AutoRadioButton;
 }
 
 LRESULT ComboMessage(Window& combo, UINT message, WPARAM wParam, LPARAM lParam)
@@ -118,7 +119,8 @@ LRESULT CALLBACK DialogProcedure(HWND handle, UINT message, WPARAM wParam, LPARA
         return handled;
     }
     if (message == WM_CLOSE) {
-        PostMessageA(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(handle, IDCANCEL)));
+        PostMessageA(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(handle, IDCANCEL)));
     }
     return 0;
 }
@@ -170,7 +172,8 @@ void CheckInGroup(Window& dialog, Window& button)
 
 void NotifyDialog(Window& control, WORD code)
 {
-    PostMessageA(control.parent, WM_COMMAND, MAKEWPARAM(control.controlId, code), reinterpret_cast<LPARAM>(control.handle));
+    PostMessageA(control.parent, WM_COMMAND, MAKEWPARAM(control.controlId, code),
+                 reinterpret_cast<LPARAM>(control.handle));
 }
 
 HWND CreateDialogWindow(const DialogResource& resource, HWND owner, DLGPROC dialogProcedure)
@@ -192,9 +195,9 @@ HWND CreateDialogWindow(const DialogResource& resource, HWND owner, DLGPROC dial
         auto control = std::make_unique<Window>();
         control->handle = static_cast<HWND>(NewHandle());
         control->kind = WindowKind::Control;
-        control->className = source.kind == DialogControlKind::ComboBox ? "COMBOBOX"
-            : source.kind == DialogControlKind::LeftText                ? "STATIC"
-                                                                        : "BUTTON";
+        control->className = source.kind == DialogControlKind::ComboBox   ? "COMBOBOX"
+                             : source.kind == DialogControlKind::LeftText ? "STATIC"
+                                                                          : "BUTTON";
         control->procedure = ControlProcedure;
         control->style = source.style;
         control->visible = (source.style & WS_VISIBLE) != 0;
@@ -204,7 +207,8 @@ HWND CreateDialogWindow(const DialogResource& resource, HWND owner, DLGPROC dial
         control->controlId = source.id;
         control->controlKind = source.kind;
         control->rect = {ScaleUnits(source.x, dialog->baseUnitX, 4), ScaleUnits(source.y, dialog->baseUnitY, 8),
-            ScaleUnits(source.x + source.width, dialog->baseUnitX, 4), ScaleUnits(source.y + source.height, dialog->baseUnitY, 8)};
+                         ScaleUnits(source.x + source.width, dialog->baseUnitX, 4),
+                         ScaleUnits(source.y + source.height, dialog->baseUnitY, 8)};
         UpdateClientFromRect(*control);
         dialog->children.push_back(control->handle);
         RegisterWindow(std::move(control));
@@ -258,15 +262,16 @@ bool HandleDialogKey(const MSG& message)
             }
         }
     }
-    SendMessageA(dialog->handle, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog->handle, id)));
+    SendMessageA(dialog->handle, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog->handle, id)));
     return true;
 }
 
 void ReportComboChoice(HWND handle, int index)
 {
     Window* combo = FindWindow(handle);
-    if (!combo || combo->controlKind != DialogControlKind::ComboBox || !combo->enabled || index < 0
-        || index >= static_cast<int>(combo->items.size()) || index == combo->selection) {
+    if (!combo || combo->controlKind != DialogControlKind::ComboBox || !combo->enabled || index < 0 ||
+        index >= static_cast<int>(combo->items.size()) || index == combo->selection) {
         return;
     }
     combo->selection = index;
@@ -293,8 +298,8 @@ using namespace win32;
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProcedure, LPARAM param)
 {
-    if (!instance || instance != GetModuleHandleA(nullptr) || !IS_INTRESOURCE(templateName) || !dialogProcedure
-        || (owner && !FindWindow(owner))) {
+    if (!instance || instance != GetModuleHandleA(nullptr) || !IS_INTRESOURCE(templateName) || !dialogProcedure ||
+        (owner && !FindWindow(owner))) {
         return -1;
     }
     const DialogResource* resource = FindDialogResource(static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)));

@@ -13,7 +13,7 @@ namespace {
 
 struct InputState {
     KeyTable keys = {};
-    std::shared_ptr<const KeyTable> retrieved;  // of the input message being handled
+    std::shared_ptr<const KeyTable> retrieved; // of the input message being handled
     HWND capture = nullptr;
     HCURSOR cursor = nullptr;
     bool cursorHidden = false;
@@ -81,10 +81,7 @@ void ResetInput()
     ActiveBackend().SetCursorHidden(false);
 }
 
-void SetRetrievedKeyTable(std::shared_ptr<const KeyTable> keys)
-{
-    Input().retrieved = std::move(keys);
-}
+void SetRetrievedKeyTable(std::shared_ptr<const KeyTable> keys) { Input().retrieved = std::move(keys); }
 
 void ReportKey(HWND window, UINT virtualKey, bool down)
 {
@@ -215,7 +212,8 @@ BOOL SetCursorPos(int x, int y)
 HCURSOR SetCursor(HCURSOR cursor)
 {
     InputState& input = Input();
-    const HCURSOR former = input.cursorHidden ? nullptr : (input.cursor ? input.cursor : LoadCursorA(nullptr, IDC_ARROW));
+    const HCURSOR former =
+        input.cursorHidden ? nullptr : (input.cursor ? input.cursor : LoadCursorA(nullptr, IDC_ARROW));
     input.cursor = cursor;
     const bool hide = cursor == nullptr;
     if (hide != input.cursorHidden) {

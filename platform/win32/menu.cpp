@@ -77,10 +77,7 @@ Menu* FindMenu(HMENU handle)
     return found == Menus().end() ? nullptr : found->second.get();
 }
 
-MenuItem* FindMenuItem(Menu& menu, UINT id)
-{
-    return FindIn(menu.items, id);
-}
+MenuItem* FindMenuItem(Menu& menu, UINT id) { return FindIn(menu.items, id); }
 
 } // namespace win32
 
@@ -152,7 +149,7 @@ BOOL CheckMenuRadioItem(HMENU handle, UINT first, UINT last, UINT check, UINT fl
             item->state = id == check ? (item->state | MF_CHECKED) : (item->state & ~MF_CHECKED);
         }
         if (id == last) {
-            break;  // keeps a range ending at the largest id from wrapping
+            break; // keeps a range ending at the largest id from wrapping
         }
     }
     MirrorMenu(handle);

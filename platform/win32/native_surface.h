@@ -6,10 +6,10 @@
 #include "platform/win32/types.h"
 
 struct NativeWindowSurface {
-    void* x11Display;         // X11 Display*, null on the headless backend
-    unsigned long x11Window;  // XID of the client-area child window, 0 on headless
-    LONG clientWidth;         // pixels of the client area on screen: GetClientRect's size, except that
-    LONG clientHeight;        // a fullscreen (WS_POPUP) window covers the whole monitor
+    void* x11Display;        // X11 Display*, null on the headless backend
+    unsigned long x11Window; // XID of the client-area child window, 0 on headless
+    LONG clientWidth;        // pixels of the client area on screen: GetClientRect's size, except that
+    LONG clientHeight;       // a fullscreen (WS_POPUP) window covers the whole monitor
     bool minimized;
     bool focused;
 };

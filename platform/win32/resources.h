@@ -9,9 +9,9 @@
 // One line of a menu, in the order of the resource script: an item with `popup` set opens
 // a submenu made of the following items one level deeper.
 struct MenuResourceItem {
-    int depth;          // 0 for the menu bar's own items
-    const char* text;   // with '&' before the mnemonic; null for a separator
-    UINT id;            // command id; 0 for popups and separators
+    int depth;        // 0 for the menu bar's own items
+    const char* text; // with '&' before the mnemonic; null for a separator
+    UINT id;          // command id; 0 for popups and separators
     bool popup;
 };
 
@@ -26,10 +26,10 @@ enum class DialogControlKind { DefPushButton, PushButton, GroupBox, LeftText, Co
 // A control of a dialog template; position and size in dialog units.
 struct DialogControlResource {
     DialogControlKind kind;
-    int id;             // -1 for a control the code never addresses
+    int id; // -1 for a control the code never addresses
     const char* text;
     int x, y, width, height;
-    DWORD style;        // every style bit, the kind's own included
+    DWORD style; // every style bit, the kind's own included
 };
 
 struct DialogResource {
@@ -37,7 +37,7 @@ struct DialogResource {
     const char* caption;
     const char* fontName;
     int pointSize;
-    int x, y, width, height;  // dialog units
+    int x, y, width, height; // dialog units
     DWORD style;
     const DialogControlResource* controls;
     size_t count;
@@ -46,12 +46,12 @@ struct DialogResource {
 // A square icon drawn as text: each character of `rows` names a colour of `palette`.
 struct IconPaletteEntry {
     char key;
-    DWORD argb;  // 0xAARRGGBB; alpha 0 is transparent
+    DWORD argb; // 0xAARRGGBB; alpha 0 is transparent
 };
 
 struct IconResource {
     int id;
-    int size;                      // width and height in pixels
+    int size; // width and height in pixels
     const char* const* rows;
     const IconPaletteEntry* palette;
     size_t paletteCount;

@@ -90,10 +90,11 @@ void DestroyTree(HWND handle)
         ReleaseCapture();
     }
     Registry& state = State();
-    state.creationOrder.erase(std::remove(state.creationOrder.begin(), state.creationOrder.end(), handle), state.creationOrder.end());
-    state.posted.erase(
-        std::remove_if(state.posted.begin(), state.posted.end(), [handle](const Posted& p) { return p.message.hwnd == handle; }),
-        state.posted.end());
+    state.creationOrder.erase(std::remove(state.creationOrder.begin(), state.creationOrder.end(), handle),
+                              state.creationOrder.end());
+    state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(),
+                                      [handle](const Posted& p) { return p.message.hwnd == handle; }),
+                       state.posted.end());
     state.windows.erase(handle);
 }
 
@@ -230,10 +231,7 @@ void ReportClose(HWND handle)
     }
 }
 
-void ReportMenuCommand(HWND handle, UINT id)
-{
-    PostMessageA(handle, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-}
+void ReportMenuCommand(HWND handle, UINT id) { PostMessageA(handle, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
 } // namespace win32
 
@@ -301,8 +299,8 @@ DWORD SetClassLongA(HWND handle, int index, LONG_PTR value)
     return static_cast<DWORD>(former);
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     Registry& state = State();
     const auto found = state.classes.find(FoldName(className));
@@ -372,10 +370,7 @@ BOOL DestroyWindow(HWND handle)
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle)
-{
-    return FindWindow(handle) ? TRUE : FALSE;
-}
+BOOL IsWindow(HWND handle) { return FindWindow(handle) ? TRUE : FALSE; }
 
 LONG_PTR SetWindowLongA(HWND handle, int index, LONG_PTR value)
 {
@@ -626,7 +621,8 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(handle, message, wParam, lParam);
 }
 
-void win32::PostWithKeyTable(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<const KeyTable> keys)
+void win32::PostWithKeyTable(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+                             std::shared_ptr<const KeyTable> keys)
 {
     if (handle && !FindWindow(handle)) {
         return;
@@ -692,7 +688,8 @@ BOOL TranslateMessage(const MSG* message)
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (key >= 'A' && key <= 'Z') {
         typed = static_cast<char>(shift ? key : key - 'A' + 'a');
-    } else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) {
+    } else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_ESCAPE ||
+               key == VK_BACK || key == VK_TAB) {
         typed = static_cast<char>(key);
     } else if (key == VK_OEM_COMMA) {
         typed = shift ? '<' : ',';
@@ -706,7 +703,8 @@ BOOL TranslateMessage(const MSG* message)
         character.message = WM_CHAR;
         character.wParam = static_cast<WPARAM>(static_cast<unsigned char>(typed));
         auto& posted = State().posted;
-        const auto firstInput = std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.keys != nullptr; });
+        const auto firstInput =
+            std::find_if(posted.begin(), posted.end(), [](const Posted& p) { return p.keys != nullptr; });
         posted.insert(firstInput, {character, nullptr});
     }
     return TRUE;
@@ -783,4 +781,3 @@ HGDIOBJ GetStockObject(int object)
     }
     return stock[object];
 }
-

@@ -193,8 +193,8 @@ DWORD SetClassLongA(HWND window, int index, LONG_PTR value);
 // Creates a window of a registered class. Sends WM_CREATE (lParam: CREATESTRUCTA) and,
 // when WM_CREATE returns 0, WM_SIZE with the client size. Null when the class is unknown
 // or WM_CREATE returns -1. The window is shown only with WS_VISIBLE or ShowWindow.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Sends WM_DESTROY to the window (after its children) and forgets it.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int64_t kMillisecond = 1000000;  // nanoseconds
+constexpr int64_t kMillisecond = 1000000; // nanoseconds
 constexpr float kTolerance = 1e-6f;
 
 class TimerTest : public ::testing::Test {
@@ -31,8 +31,8 @@ TEST_F(TimerTest, FrameTimesWithinASecondOfTheMeanAreAveraged)
 {
     struct Case {
         const char* name;
-        std::initializer_list<double> frames;  // milliseconds
-        float mean;                            // seconds
+        std::initializer_list<double> frames; // milliseconds
+        float mean;                           // seconds
         uint32_t samples;
     };
     const Case cases[] = {
@@ -76,7 +76,7 @@ TEST_F(TimerTest, PeriodEndsWhenAccumulatedTimeIsStrictlyAboveOneSecond)
     for (int frame = 1; frame <= 4; ++frame) {
         Frame(timer, 250);
     }
-    EXPECT_EQ(timer.GetFrameRate(), 0);  // exactly 1.0 s so far
+    EXPECT_EQ(timer.GetFrameRate(), 0); // exactly 1.0 s so far
     Frame(timer, 250);
     EXPECT_EQ(timer.GetFrameRate(), 5);
     EXPECT_EQ(timer.framesThisSecond, 0u);
@@ -105,7 +105,7 @@ TEST_F(TimerTest, SteadyHundredFramesPerSecondReadsHundredOrHundredOne)
 TEST_F(TimerTest, FrameRateTextIsTheNumberAndFps)
 {
     struct Case {
-        int frames;  // frames in the first period
+        int frames; // frames in the first period
         const char* text;
     };
     const Case cases[] = {{0, "0 FPS"}, {60, "60 FPS"}, {1, "1 FPS"}, {1000, "1000 FPS"}};
@@ -117,7 +117,7 @@ TEST_F(TimerTest, FrameRateTextIsTheNumberAndFps)
             for (int frame = 1; frame < c.frames; ++frame) {
                 Frame(timer, 0.5);
             }
-            Frame(timer, 1001);  // ends the period
+            Frame(timer, 1001); // ends the period
         }
         char buffer[32];
         std::memset(buffer, '#', sizeof(buffer));
@@ -136,7 +136,7 @@ TEST_F(TimerTest, MillisecondClockMeasuresWholeMilliseconds)
     AdvanceManualClock(kMillisecond * 3 / 2);
     timer.Tick(0.0f);
     EXPECT_NEAR(timer.samples[0], 0.001f, kTolerance);
-    AdvanceManualClock(kMillisecond * 4 / 10);  // now at 1.9 ms: still the same millisecond
+    AdvanceManualClock(kMillisecond * 4 / 10); // now at 1.9 ms: still the same millisecond
     timer.Tick(0.0f);
     EXPECT_EQ(timer.samples[0], 0.0f);
     EXPECT_EQ(timer.sampleCount, 2u);
@@ -160,16 +160,16 @@ TEST_F(TimerTest, FrameLockWaitsForTheMinimumFrameTime)
 {
     struct Case {
         float lock;
-        float elapsed;  // seconds, with the clock moving 1 ms at every reading
+        float elapsed; // seconds, with the clock moving 1 ms at every reading
     };
     const Case cases[] = {{100.0f, 0.010f}, {0.0f, 0.001f}, {-5.0f, 0.001f}, {400.0f, 0.003f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         UseManualClock(true, kMillisecond);
-        Timer timer;  // its first reading is at 1 ms
+        Timer timer; // its first reading is at 1 ms
         timer.Tick(c.lock);
         EXPECT_NEAR(timer.samples[0], c.elapsed, kTolerance);
     }
 }
 
-}  // namespace
+} // namespace

@@ -46,10 +46,8 @@ TEST(CameraTest, FirstCameraKeepsConstructionValues)
 
         ExpectMatrixNear(*camera->GetViewMatrix(), kIdentity);
         // fov 60 degrees, aspect 640 / 480, near 1, far 100.
-        const D3DXMATRIX projection(1.2990381f, 0, 0, 0,
-                                    0, 1.7320508f, 0, 0,
-                                    0, 0, 1.0101010f, 1,
-                                    0, 0, -1.0101010f, 0);
+        const D3DXMATRIX projection(1.2990381f, 0, 0, 0, 0, 1.7320508f, 0, 0, 0, 0, 1.0101010f, 1, 0, 0, -1.0101010f,
+                                    0);
         ExpectMatrixNear(*camera->GetProjectionMatrix(), projection);
         EXPECT_FALSE(camera->viewDirty);
         EXPECT_FALSE(camera->projectionDirty);
@@ -69,7 +67,7 @@ TEST(CameraTest, NewCameraTakesOverViewpointAndProjectionButNotPlayerOrMatrices)
             previous->right = D3DXVECTOR3(0, 0, -1);
             previous->look = D3DXVECTOR3(1, 0, 0);
             previous->AttachPlayer(&player);
-            previous->view._41 = 99.0f;  // a stale matrix that must not travel
+            previous->view._41 = 99.0f; // a stale matrix that must not travel
 
             auto camera = kind.make(previous.get());
             EXPECT_EQ(camera->player, nullptr);
@@ -79,16 +77,11 @@ TEST(CameraTest, NewCameraTakesOverViewpointAndProjectionButNotPlayerOrMatrices)
             EXPECT_EQ(camera->farPlane, 10000.0f);
             EXPECT_EQ(camera->fov, 70.0f);
             // fov 70 degrees, aspect 800 / 600, near 1.01, far 10000.
-            const D3DXMATRIX projection(1.0711110f, 0, 0, 0,
-                                        0, 1.4281480f, 0, 0,
-                                        0, 0, 1.0001010f, 1,
-                                        0, 0, -1.0101020f, 0);
+            const D3DXMATRIX projection(1.0711110f, 0, 0, 0, 0, 1.4281480f, 0, 0, 0, 0, 1.0001010f, 1, 0, 0,
+                                        -1.0101020f, 0);
             ExpectMatrixNear(*camera->GetProjectionMatrix(), projection);
             // Looking along +x with up +y: right is -z; the eye at (1, 2, 3).
-            const D3DXMATRIX view(0, 0, 1, 0,
-                                  0, 1, 0, 0,
-                                  -1, 0, 0, 0,
-                                  3, -2, -1, 1);
+            const D3DXMATRIX view(0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 3, -2, -1, 1);
             ExpectMatrixNear(*camera->GetViewMatrix(), view);
         }
     }
@@ -104,10 +97,8 @@ TEST(CameraTest, ViewRebuildReorthonormalisesAxes)
     ExpectVectorNear(camera.right, D3DXVECTOR3(1, 0, 0));
     ExpectVectorNear(camera.up, D3DXVECTOR3(0, 0.7071068f, -0.7071068f));
     ExpectVectorNear(camera.look, D3DXVECTOR3(0, 0.7071068f, 0.7071068f));
-    const D3DXMATRIX expected(1, 0, 0, 0,
-                              0, 0.7071068f, 0.7071068f, 0,
-                              0, -0.7071068f, 0.7071068f, 0,
-                              0, -1.4142136f, 1.4142136f, 1);
+    const D3DXMATRIX expected(1, 0, 0, 0, 0, 0.7071068f, 0.7071068f, 0, 0, -0.7071068f, 0.7071068f, 0, 0, -1.4142136f,
+                              1.4142136f, 1);
     ExpectMatrixNear(view, expected);
 }
 
@@ -124,7 +115,7 @@ TEST(CameraTest, MatricesAreRebuiltOnlyWhileTheirFlagIsSet)
     ExpectMatrixNear(*camera.GetProjectionMatrix(), firstProjection);
 
     camera.projectionDirty = true;
-    EXPECT_NEAR(camera.GetProjectionMatrix()->_22, 1.0f, kTolerance);  // cot(45 degrees)
+    EXPECT_NEAR(camera.GetProjectionMatrix()->_22, 1.0f, kTolerance); // cot(45 degrees)
     const D3DXVECTOR3 moved(0, 0, 7);
     camera.SetPosition(&moved);
     EXPECT_TRUE(camera.viewDirty);
@@ -189,7 +180,7 @@ struct RotateCase {
     D3DXVECTOR3 look;
     D3DXVECTOR3 up;
     D3DXVECTOR3 right;
-    D3DXVECTOR3 offsetFromPlayer;  // camera position relative to the Player afterwards
+    D3DXVECTOR3 offsetFromPlayer; // camera position relative to the Player afterwards
 };
 
 TEST(FirstPersonCameraTest, RotateTurnsAboutOwnRightAndPlayerUpAndLook)
@@ -290,7 +281,7 @@ TEST_F(OrbitCameraTest, LagCoversItsFractionAndSnapsWhenClose)
 {
     struct Case {
         const char* name;
-        float startZ;  // the camera starts at (1, 2, startZ); the target is z = -7
+        float startZ; // the camera starts at (1, 2, startZ); the target is z = -7
         float elapsed;
         float lag;
         float endZ;
@@ -348,4 +339,4 @@ TEST(CameraLookAtTest, LookAtUsesThePlayersUp)
     ExpectVectorNear(camera.right, D3DXVECTOR3(0, -1, 0));
 }
 
-}  // namespace
+} // namespace

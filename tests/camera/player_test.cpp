@@ -13,7 +13,7 @@
 
 namespace {
 bool failNothrowAllocations = false;
-}  // namespace
+} // namespace
 
 // Lets a test make the Player's camera allocation fail.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -247,12 +247,12 @@ TEST(PlayerTest, OrbitRotationTurnsThePlayersAxesByYawThenPitch)
 struct MoveCase {
     const char* name;
     DirectionFlags directions;
-    D3DXVECTOR3 velocity;  // after a move of distance 2 into the velocity
+    D3DXVECTOR3 velocity; // after a move of distance 2 into the velocity
 };
 
 TEST(PlayerTest, MoveFollowsCameraLookAndPlayerRightAndUp)
 {
-    const float down = 0.5f * 2.0f;        // the camera looks 30 degrees down
+    const float down = 0.5f * 2.0f; // the camera looks 30 degrees down
     const float ahead = 0.8660254f * 2.0f;
     const MoveCase cases[] = {
         {"forward follows the pitched look", DIR_FORWARD, {0, -down, ahead}},
@@ -460,7 +460,7 @@ TEST(PlayerTest, UpdateCallsTheCountedCallbacksInOrder)
         ASSERT_TRUE(player.SetCameraMode(c.mode));
         player.playerCallbacks[0] = {RecordPlayerCall<1>, &log};
         player.playerCallbacks[1] = {RecordPlayerCall<2>, &log};
-        player.playerCallbacks[2] = {RecordPlayerCall<3>, &log};  // not counted
+        player.playerCallbacks[2] = {RecordPlayerCall<3>, &log}; // not counted
         player.playerCallbackCount = 2;
         player.cameraCallbacks[0] = {RecordCameraCall<11>, &log};
         player.cameraCallbacks[1] = {AddAnotherCameraCall, &log};
@@ -484,4 +484,4 @@ TEST(PlayerTest, CallbackCountsBeyondTheListsStopAtTheirEnd)
     EXPECT_EQ(log.calls.size(), static_cast<size_t>(Player::MAX_CALLBACKS));
 }
 
-}  // namespace
+} // namespace

@@ -71,10 +71,7 @@ D3DXMATRIX Translation(float x, float y, float z)
     return m;
 }
 
-D3DXMATRIX Scale(float s)
-{
-    return D3DXMATRIX(s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1);
-}
+D3DXMATRIX Scale(float s) { return D3DXMATRIX(s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1); }
 
 TEST_F(HierarchyModelTest, LoadKeepsNameAndAFailedOrRefusedLoadLeavesTheRightState)
 {

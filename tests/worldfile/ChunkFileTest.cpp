@@ -129,8 +129,7 @@ TEST(ChunkFile, RefusesFilesOf2GiBOrMore)
 
 TEST(ChunkFile, OpenHandsOutHeaderAndResolvesWindowsPaths)
 {
-    TempWorldFile file(ZolWriter(ZolHeader{0x4C4F5A5A, 0x0200ABCD, 0x11111111, 0x22222222}).Bytes(),
-                       "Maps/Level1.ZOL");
+    TempWorldFile file(ZolWriter(ZolHeader{0x4C4F5A5A, 0x0200ABCD, 0x11111111, 0x22222222}).Bytes(), "Maps/Level1.ZOL");
     const std::string windowsPath = file.Folder().string() + "\\MAPS\\level1.zol";
     ChunkFile reader;
     FileHeader header;
@@ -244,8 +243,7 @@ TEST(ChunkFile, DispatchesAuthoredChunksOnlyWhenEntities)
     writer.BeginChunk(CHUNK_ENTITY, "TANVO");
     writer.EndChunk();
     Leaf(writer, 3);
-    EXPECT_EQ(Visits(writer, {CHUNK_MESH, CHUNK_ENTITY, 3}, {CHUNK_MESH}),
-              (std::vector<std::string>{"128", "3"}));
+    EXPECT_EQ(Visits(writer, {CHUNK_MESH, CHUNK_ENTITY, 3}, {CHUNK_MESH}), (std::vector<std::string>{"128", "3"}));
 }
 
 TEST(ChunkFile, RegisteringAnIdAgainReplacesItsCallback)
@@ -256,8 +254,10 @@ TEST(ChunkFile, RegisteringAnIdAgainReplacesItsCallback)
     Leaf(writer, 7);
     TempWorldFile file(writer.Bytes());
     ChunkFile reader;
-    EXPECT_TRUE(reader.RegisterHandler(7, [](void*, OpenChunk*, ChunkParent*) { return ++firstCalls; }, nullptr));
-    EXPECT_TRUE(reader.RegisterHandler(7, [](void*, OpenChunk*, ChunkParent*) { return ++secondCalls; }, nullptr));
+    EXPECT_TRUE(reader.RegisterHandler(
+        7, [](void*, OpenChunk*, ChunkParent*) { return ++firstCalls; }, nullptr));
+    EXPECT_TRUE(reader.RegisterHandler(
+        7, [](void*, OpenChunk*, ChunkParent*) { return ++secondCalls; }, nullptr));
     reader.Open(file.Path(), MODE_READ, nullptr);
     reader.ProcessChunks(nullptr);
     EXPECT_EQ(firstCalls, 0);

@@ -169,8 +169,8 @@ TEST(GeometryChunks, VertexListsFollowTheirFlagsAndLayout)
                                  {Vertex(0, {1, 2, 3, 4})}};
     explicitLayout.vertices[0].auxValueA = 10;
     explicitLayout.vertices[0].auxValueD = 13;
-    ZolVertexList noSets{0, ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_POSITION,
-                         {}, {Vertex(9)}};
+    ZolVertexList noSets{
+        0, ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_POSITION, {}, {Vertex(9)}};
 
     ZolWriter writer;
     writer.MeshChunk(ZolMesh{}, std::vector<ZolSurface>(4), {},
@@ -300,7 +300,8 @@ TEST(GeometryChunks, SurfacesOfLaterChunksAppendAndIndexListsCoverAllOfThem)
         writer.SurfacesPayload({ZolSurface{}});
         writer.BeginChildren();
         writer.BeginChunk(ZolWriter::CHUNK_INDICES);
-        std::vector<ZolIndexList> lists(static_cast<size_t>(chunk + 1), ZolIndexList{ZolWriter::INDEX_16BIT, 1, {1, 2}});
+        std::vector<ZolIndexList> lists(static_cast<size_t>(chunk + 1),
+                                        ZolIndexList{ZolWriter::INDEX_16BIT, 1, {1, 2}});
         writer.IndicesPayload(lists);
         writer.EndChunk();
         writer.EndChunk();

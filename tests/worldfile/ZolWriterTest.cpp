@@ -30,7 +30,7 @@ std::string TextAt(const std::vector<uint8_t>& bytes, size_t offset, size_t size
 TEST(ZolWriter, WritesDefaultAndCustomHeaders)
 {
     const std::vector<uint8_t> expected = {'Z', 'Z', 'O', 'L', 0, 0, 0, 2, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                                           0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ZolWriter().Bytes(), expected);
 
     ZolWriter custom(ZolHeader{0x11223344, 0x0200FFFF, 7, 9});
@@ -110,20 +110,38 @@ TEST(ZolWriter, WritesFlagDependentWidths)
         size_t size;
     };
     const std::vector<Case> cases = {
-        {"stored 16-bit indices", [](ZolWriter& w) { w.IndexList({ZolWriter::INDEX_16BIT, 1, {1, 2, 3}}); }, 4 + 6},
-        {"stored 32-bit indices", [](ZolWriter& w) { w.IndexList({0, 1, {1, 2, 3}}); }, 4 + 12},
-        {"skipped narrow indices", [](ZolWriter& w) { w.IndexList({ZolWriter::INDEX_16BIT, 0, {1, 2}}); }, 4 + 4},
-        {"skipped wide indices", [](ZolWriter& w) { w.IndexList({ZolWriter::INDEX_SKIP_32BIT, 0, {1, 2}}); }, 4 + 8},
+        {"stored 16-bit indices",
+         [](ZolWriter& w) {
+             w.IndexList({ZolWriter::INDEX_16BIT, 1, {1, 2, 3}});
+         },
+         4 + 6},
+        {"stored 32-bit indices",
+         [](ZolWriter& w) {
+             w.IndexList({0, 1, {1, 2, 3}});
+         },
+         4 + 12},
+        {"skipped narrow indices",
+         [](ZolWriter& w) {
+             w.IndexList({ZolWriter::INDEX_16BIT, 0, {1, 2}});
+         },
+         4 + 4},
+        {"skipped wide indices",
+         [](ZolWriter& w) {
+             w.IndexList({ZolWriter::INDEX_SKIP_32BIT, 0, {1, 2}});
+         },
+         4 + 8},
         {"default coordinate layout",
          [](ZolWriter& w) {
-             ZolVertexList list{ZolWriter::PRIMITIVE_LIST, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
+             ZolVertexList list{
+                 ZolWriter::PRIMITIVE_LIST, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
              list.vertices.push_back({{1, 2, 3}, 0, {0, 0, 0}, 0, 0, 0, {0.5f, 0.25f}});
              w.VertexList(list);
          },
          7 + 12 + 8},
         {"explicit coordinate layout",
          [](ZolWriter& w) {
-             ZolVertexList list{0, ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_AUX_D, {3, 0, 1}, {}};
+             ZolVertexList list{
+                 0, ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_AUX_D, {3, 0, 1}, {}};
              list.vertices.push_back({{}, 0, {}, 0, 0, 9, {1, 2, 3, 4}});
              w.VertexList(list);
          },
@@ -138,9 +156,21 @@ TEST(ZolWriter, WritesFlagDependentWidths)
              w.SurfaceEntry(s);
          },
          4 + 12 + 1 + 4 + 3 + 2 + 1 + 16 + 2 + 1},
-        {"texture entry", [](ZolWriter& w) { w.TextureEntry({1, "a.png", 0, 0, {1, 2, 3}}); }, 1 + 2 + 5 + 1 + 4 + 3},
-        {"material entry", [](ZolWriter& w) { w.MaterialEntry({"m", {}, {}, {}, {}, 2}); }, 2 + 68},
-        {"entity payload", [](ZolWriter& w) { w.EntityPayload({16, "lamp", {}, {1, 2}}); }, 2 + 5 + 4 + 64 + 4 + 2},
+        {"texture entry",
+         [](ZolWriter& w) {
+             w.TextureEntry({1, "a.png", 0, 0, {1, 2, 3}});
+         },
+         1 + 2 + 5 + 1 + 4 + 3},
+        {"material entry",
+         [](ZolWriter& w) {
+             w.MaterialEntry({"m", {}, {}, {}, {}, 2});
+         },
+         2 + 68},
+        {"entity payload",
+         [](ZolWriter& w) {
+             w.EntityPayload({16, "lamp", {}, {1, 2}});
+         },
+         2 + 5 + 4 + 64 + 4 + 2},
         {"mesh with every part",
          [](ZolWriter& w) {
              ZolMesh mesh;
@@ -164,7 +194,10 @@ TEST(ZolWriter, RefusesInconsistentInput)
         {"long string1", [](ZolWriter& w) { w.String1(std::string(256, 'a')); }},
         {"long author", [](ZolWriter& w) { w.BeginChunk(0x80, std::string(256, 'a')); }},
         {"end without open chunk", [](ZolWriter& w) { w.EndChunk(); }},
-        {"wide index in a 16-bit list", [](ZolWriter& w) { w.IndexList({ZolWriter::INDEX_16BIT, 1, {70000}}); }},
+        {"wide index in a 16-bit list",
+         [](ZolWriter& w) {
+             w.IndexList({ZolWriter::INDEX_16BIT, 1, {70000}});
+         }},
         {"layer arrays of different sizes",
          [](ZolWriter& w) {
              ZolSurface s;

@@ -20,8 +20,8 @@ ZolWriter ExampleWorld()
 
     ZolMesh mesh;
     mesh.name = "rock";
-    mesh.componentFlags = ZolWriter::MESH_TRANSFORM | ZolWriter::MESH_BOUNDS | ZolWriter::MESH_AUX_VALUE |
-                          ZolWriter::MESH_CUSTOM_DATA;
+    mesh.componentFlags =
+        ZolWriter::MESH_TRANSFORM | ZolWriter::MESH_BOUNDS | ZolWriter::MESH_AUX_VALUE | ZolWriter::MESH_CUSTOM_DATA;
     mesh.boundsMin = {-1, -1, -1};
     mesh.boundsMax = {1, 1, 1};
     mesh.customData = {1, 2};
@@ -43,7 +43,8 @@ ZolWriter ExampleWorld()
         {ZolWriter::PRIMITIVE_LIST | ZolWriter::INDEX_16BIT, 1, {0, 1, 2}},
         {ZolWriter::INDEX_SKIP_32BIT, 0, {7}},
     };
-    ZolVertexList triangle{0, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_NORMAL | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
+    ZolVertexList triangle{
+        0, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_NORMAL | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
     for (float x : {0.0f, 1.0f, 0.0f}) {
         triangle.vertices.push_back({{x, 1 - x, 0}, 0, {0, 0, 1}, 0, 0, 0, {x, 0}});
     }

@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr uint32_t kLayerFlags[] = {
-    ZolWriter::SURFACE_TEXTURE_LAYERS, ZolWriter::SURFACE_MATERIAL_LAYERS,
-    ZolWriter::SURFACE_AUX_LAYERS_A, ZolWriter::SURFACE_AUX_LAYERS_B};
+constexpr uint32_t kLayerFlags[] = {ZolWriter::SURFACE_TEXTURE_LAYERS, ZolWriter::SURFACE_MATERIAL_LAYERS,
+                                    ZolWriter::SURFACE_AUX_LAYERS_A, ZolWriter::SURFACE_AUX_LAYERS_B};
 
 const std::vector<int16_t>& LayerArray(const ZolSurface& surface, size_t index)
 {
-    const std::vector<int16_t>* arrays[] = {&surface.textureLayers, &surface.materialLayers,
-                                            &surface.auxLayersA, &surface.auxLayersB};
+    const std::vector<int16_t>* arrays[] = {&surface.textureLayers, &surface.materialLayers, &surface.auxLayersA,
+                                            &surface.auxLayersB};
     return *arrays[index];
 }
 
@@ -359,8 +358,7 @@ void ZolWriter::TexturesPayload(const std::vector<ZolTexture>& textures)
 }
 
 void ZolWriter::MeshChunk(const ZolMesh& mesh, const std::vector<ZolSurface>& surfaces,
-                          const std::vector<ZolIndexList>& indexLists,
-                          const std::vector<ZolVertexList>& vertexLists)
+                          const std::vector<ZolIndexList>& indexLists, const std::vector<ZolVertexList>& vertexLists)
 {
     BeginChunk(CHUNK_MESH);
     MeshPayload(mesh);

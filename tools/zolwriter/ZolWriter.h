@@ -76,7 +76,7 @@ struct ZolVertex {
 // One vertex list of a vertices chunk. texCoordDims is written only with VERTEX_LAYOUT;
 // without it the layout is one set of two floats.
 struct ZolVertexList {
-    uint8_t primitive = 0; // PRIMITIVE_*
+    uint8_t primitive = 0;    // PRIMITIVE_*
     uint32_t vertexFlags = 0; // ZolWriter::VERTEX_*
     std::vector<uint8_t> texCoordDims;
     std::vector<ZolVertex> vertices;
@@ -208,8 +208,7 @@ public:
     // Whole chunks. MeshChunk writes a mesh chunk holding one surfaces chunk, which holds
     // an indices chunk and a vertices chunk (each left out when its list is empty).
     void MeshChunk(const ZolMesh& mesh, const std::vector<ZolSurface>& surfaces,
-                   const std::vector<ZolIndexList>& indexLists,
-                   const std::vector<ZolVertexList>& vertexLists);
+                   const std::vector<ZolIndexList>& indexLists, const std::vector<ZolVertexList>& vertexLists);
     void EntityChunk(const ZolEntity& entity, std::string_view author = {});
     void MaterialsChunk(const std::vector<ZolMaterial>& materials);
     void TexturesChunk(const std::vector<ZolTexture>& textures);
@@ -226,8 +225,8 @@ public:
 
 private:
     struct PendingChunk {
-        size_t start;       // offset of "HEAD"
-        size_t bodyStart;   // offset just past the author id
+        size_t start;     // offset of "HEAD"
+        size_t bodyStart; // offset just past the author id
         std::optional<size_t> childrenStart;
         std::optional<uint32_t> length;
         std::optional<uint32_t> childOffset;

@@ -18,10 +18,7 @@ D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v)
     return out;
 }
 
-float D3DXVec3Length(const D3DXVECTOR3* v)
-{
-    return v ? std::sqrt(D3DXVec3Dot(v, v)) : 0.0f;
-}
+float D3DXVec3Length(const D3DXVECTOR3* v) { return v ? std::sqrt(D3DXVec3Dot(v, v)) : 0.0f; }
 
 float D3DXVec3Dot(const D3DXVECTOR3* a, const D3DXVECTOR3* b)
 {
@@ -45,8 +42,7 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
     if (!out || !v || !m) {
         return nullptr;
     }
-    *out = D3DXVECTOR3(v->x * m->_11 + v->y * m->_21 + v->z * m->_31,
-                       v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
+    *out = D3DXVECTOR3(v->x * m->_11 + v->y * m->_21 + v->z * m->_31, v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
                        v->x * m->_13 + v->y * m->_23 + v->z * m->_33);
     return out;
 }

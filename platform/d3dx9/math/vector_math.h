@@ -82,8 +82,7 @@ struct D3DXVECTOR3 : public D3DVECTOR, public D3DXVectorArithmetic<D3DXVECTOR3> 
     D3DXVECTOR3(float x_, float y_, float z_) : D3DVECTOR{x_, y_, z_} {}
     D3DXVECTOR3(const D3DVECTOR& v) : D3DVECTOR(v) {}
 
-    static constexpr float D3DXVECTOR3::*Components[] = {&D3DXVECTOR3::x, &D3DXVECTOR3::y,
-                                                         &D3DXVECTOR3::z};
+    static constexpr float D3DXVECTOR3::*Components[] = {&D3DXVECTOR3::x, &D3DXVECTOR3::y, &D3DXVECTOR3::z};
 };
 
 struct D3DXVECTOR4 : public D3DXVectorArithmetic<D3DXVECTOR4> {
@@ -95,8 +94,8 @@ struct D3DXVECTOR4 : public D3DXVectorArithmetic<D3DXVECTOR4> {
     D3DXVECTOR4() = default;
     D3DXVECTOR4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
-    static constexpr float D3DXVECTOR4::*Components[] = {&D3DXVECTOR4::x, &D3DXVECTOR4::y,
-                                                         &D3DXVECTOR4::z, &D3DXVECTOR4::w};
+    static constexpr float D3DXVECTOR4::*Components[] = {&D3DXVECTOR4::x, &D3DXVECTOR4::y, &D3DXVECTOR4::z,
+                                                         &D3DXVECTOR4::w};
 };
 
 static_assert(sizeof(D3DXVECTOR2) == 8 && sizeof(D3DXVECTOR3) == 12 && sizeof(D3DXVECTOR4) == 16,
@@ -105,10 +104,8 @@ static_assert(sizeof(D3DXVECTOR2) == 8 && sizeof(D3DXVECTOR3) == 12 && sizeof(D3
 struct D3DXMATRIX : public D3DMATRIX {
     D3DXMATRIX() = default;
     D3DXMATRIX(const D3DMATRIX& matrix) : D3DMATRIX(matrix) {}
-    D3DXMATRIX(float m11, float m12, float m13, float m14,
-               float m21, float m22, float m23, float m24,
-               float m31, float m32, float m33, float m34,
-               float m41, float m42, float m43, float m44);
+    D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+               float m32, float m33, float m34, float m41, float m42, float m43, float m44);
 
     float& operator()(UINT row, UINT column) { return m[row][column]; }
     float operator()(UINT row, UINT column) const { return m[row][column]; }
@@ -160,8 +157,7 @@ D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z);
 // View matrix of an eye at `eye` looking at `at`: zaxis = normalise(at - eye),
 // xaxis = normalise(up x zaxis), yaxis = zaxis x xaxis are its first three columns and
 // the fourth row is (-xaxis.eye, -yaxis.eye, -zaxis.eye, 1).
-D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
-                               const D3DXVECTOR3* up);
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at, const D3DXVECTOR3* up);
 
 // Left-handed perspective projection: yScale = cot(fovY / 2), xScale = yScale / aspect;
 // _11 = xScale, _22 = yScale, _33 = zf / (zf - zn), _34 = 1, _43 = -zn * zf / (zf - zn),

@@ -16,7 +16,7 @@ struct BmpInfo {
     bool topDown = false;
     uint32_t bitCount = 0;
     uint32_t compression = kRgb;
-    uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+    uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha
     uint32_t palette[256] = {};
     uint32_t paletteSize = 0;
 };
@@ -134,7 +134,7 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
         for (uint32_t i = 0; i < info.paletteSize; ++i) {
             const size_t at = paletteStart + i * paletteEntryBytes;
             if (at + 3 > size)
-                break;  // a short palette leaves the remaining entries black
+                break; // a short palette leaves the remaining entries black
             info.palette[i] = 0xFF000000u | static_cast<uint32_t>(data[at + 2]) << 16 | data[at + 1] << 8 | data[at];
         }
     }

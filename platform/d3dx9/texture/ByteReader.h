@@ -6,10 +6,7 @@
 
 namespace texture {
 
-inline uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 inline uint32_t ReadU32(const uint8_t* p)
 {

@@ -24,10 +24,7 @@ uint16_t Pack565(float r, float g, float b)
     return static_cast<uint16_t>(quantize(r, 31) << 11 | quantize(g, 63) << 5 | quantize(b, 31));
 }
 
-uint32_t Channel(uint32_t pixel, int shift)
-{
-    return (pixel >> shift) & 255;
-}
+uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255; }
 
 uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb, uint32_t total)
 {
@@ -102,7 +99,7 @@ void EncodeColorBlock(const uint32_t pixels[16], bool transparentMode, uint8_t* 
     if (counted > 0) {
         for (float& m : mean)
             m /= static_cast<float>(counted);
-        float covariance[6] = {0, 0, 0, 0, 0, 0};  // xx, xy, xz, yy, yz, zz
+        float covariance[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
         for (int i = 0; i < 16; ++i) {
             if (transparentMode && Channel(pixels[i], 24) < 128)
                 continue;
@@ -139,7 +136,8 @@ void EncodeColorBlock(const uint32_t pixels[16], bool transparentMode, uint8_t* 
         }
         const float norm = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
         const float scale = norm > 0 ? 1.0f / norm : 0.0f;
-        c0 = Pack565(mean[0] + axis[0] * high * scale, mean[1] + axis[1] * high * scale, mean[2] + axis[2] * high * scale);
+        c0 = Pack565(mean[0] + axis[0] * high * scale, mean[1] + axis[1] * high * scale,
+                     mean[2] + axis[2] * high * scale);
         c1 = Pack565(mean[0] + axis[0] * low * scale, mean[1] + axis[1] * low * scale, mean[2] + axis[2] * low * scale);
     }
     // Four-colour mode needs c0 > c1, three-colour mode c0 <= c1.

@@ -9,10 +9,7 @@ namespace texture {
 
 enum class DxtKind : uint8_t { Dxt1, Dxt3, Dxt5 };
 
-inline size_t DxtBlockBytes(DxtKind kind)
-{
-    return kind == DxtKind::Dxt1 ? 8 : 16;
-}
+inline size_t DxtBlockBytes(DxtKind kind) { return kind == DxtKind::Dxt1 ? 8 : 16; }
 
 // Decodes one block into a 4x4 array of pixels, row by row.
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16]);

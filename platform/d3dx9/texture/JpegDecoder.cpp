@@ -16,10 +16,7 @@ struct ErrorManager {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void OnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+[[noreturn]] void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
 
 void OnMessage(j_common_ptr, int) {}
 
@@ -60,7 +57,8 @@ DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& image)
         return DecodeStatus::OutOfMemory;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(info.output_scanline) * info.output_width]);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

@@ -21,7 +21,8 @@ uint16_t To16(uint32_t p, uint32_t alphaBits, uint32_t redBits, uint32_t greenBi
     const uint32_t r = Reduce((p >> 16) & 255, redBits);
     const uint32_t g = Reduce((p >> 8) & 255, greenBits);
     const uint32_t b = Reduce(p & 255, blueBits);
-    return static_cast<uint16_t>(a << (redBits + greenBits + blueBits) | r << (greenBits + blueBits) | g << blueBits | b);
+    return static_cast<uint16_t>(a << (redBits + greenBits + blueBits) | r << (greenBits + blueBits) | g << blueBits |
+                                 b);
 }
 
 template <typename Convert>
@@ -40,8 +41,15 @@ void WriteRows16(const uint32_t* pixels, uint32_t width, uint32_t height, uint8_
 bool CanConvertTo(D3DFORMAT format)
 {
     switch (format) {
-    case D3DFMT_X8R8G8B8: case D3DFMT_A8R8G8B8: case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: case D3DFMT_DXT1: case D3DFMT_DXT3: case D3DFMT_DXT5:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5:
         return true;
     default:
         return false;

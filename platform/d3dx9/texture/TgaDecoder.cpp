@@ -148,7 +148,8 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
     image.width = width;
     image.height = height;
     image.fileFormat = ImageFileFormat::Tga;
-    const bool hasAlpha = bits == 32 || (bits == 16 && alphaBits > 0) || (kind == kColorMapped && (mapBits == 32 || (mapBits == 16 && alphaBits > 0)));
+    const bool hasAlpha = bits == 32 || (bits == 16 && alphaBits > 0) ||
+                          (kind == kColorMapped && (mapBits == 32 || (mapBits == 16 && alphaBits > 0)));
     image.sourceFormat = hasAlpha ? SourceFormat::Alpha32 : SourceFormat::Opaque32;
     return DecodeStatus::Ok;
 }

@@ -22,10 +22,7 @@ enum : uint16_t {
     kTemplate = 31,
 };
 
-bool IsKeywordOrPunctuation(uint16_t code)
-{
-    return (code >= 12 && code <= 18) || (code >= 40 && code <= 52);
-}
+bool IsKeywordOrPunctuation(uint16_t code) { return (code >= 12 && code <= 18) || (code >= 40 && code <= 52); }
 
 } // namespace
 

@@ -11,7 +11,8 @@ class BinaryTokenizer final : public TokenReader {
 public:
     // The bytes must outlive the tokenizer. doubleFloats: float lists hold 64-bit values.
     BinaryTokenizer(const uint8_t* begin, const uint8_t* end, bool doubleFloats)
-        : cursor(begin), limit(end), floatBytes(doubleFloats ? 8 : 4) {}
+        : cursor(begin), limit(end), floatBytes(doubleFloats ? 8 : 4)
+    {}
 
     void Next(Token& token) override;
     bool ReadInteger(uint32_t& value) override;

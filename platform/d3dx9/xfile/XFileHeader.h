@@ -11,7 +11,7 @@ enum class BodyFormat : uint8_t { Text, Binary, CompressedText, CompressedBinary
 
 struct FileHeader {
     BodyFormat format = BodyFormat::Text;
-    bool doubleFloats = false;  // "0064": binary float lists hold 64-bit values
+    bool doubleFloats = false; // "0064": binary float lists hold 64-bit values
 };
 
 constexpr size_t kHeaderBytes = 16;

@@ -26,12 +26,12 @@ struct EffectData {
 };
 
 struct MaterialData {
-    float diffuse[4] = {0, 0, 0, 0};   // r, g, b, a
+    float diffuse[4] = {0, 0, 0, 0}; // r, g, b, a
     float power = 0;
     float specular[3] = {0, 0, 0};
     float emissive[3] = {0, 0, 0};
     bool hasTexture = false;
-    std::string textureName;           // as the file gives it
+    std::string textureName; // as the file gives it
     bool hasEffect = false;
     EffectData effect;
 };
@@ -42,12 +42,12 @@ struct MeshData {
     bool hasName = false;
     std::string name;
     uint32_t vertexCount = 0;
-    std::vector<float> positions;      // 3 per vertex
-    std::vector<float> normals;        // 3 per vertex, or empty
-    std::vector<float> texcoords;      // 2 per vertex, or empty
-    std::vector<uint32_t> colors;      // ARGB per vertex, or empty
-    std::vector<uint32_t> indices;     // 3 per triangle
-    std::vector<uint32_t> attributes;  // material index per triangle (0 without materials)
+    std::vector<float> positions;     // 3 per vertex
+    std::vector<float> normals;       // 3 per vertex, or empty
+    std::vector<float> texcoords;     // 2 per vertex, or empty
+    std::vector<uint32_t> colors;     // ARGB per vertex, or empty
+    std::vector<uint32_t> indices;    // 3 per triangle
+    std::vector<uint32_t> attributes; // material index per triangle (0 without materials)
     std::vector<MaterialData> materials;
 };
 

@@ -33,10 +33,7 @@ constexpr uint32_t kFvfPointSize = 0x20;
 constexpr uint32_t kFvfDiffuse = 0x40;
 constexpr uint32_t kFvfSpecular = 0x80;
 
-bool TypeIs(const std::string& type, const char* name)
-{
-    return strcasecmp(type.c_str(), name) == 0;
-}
+bool TypeIs(const std::string& type, const char* name) { return strcasecmp(type.c_str(), name) == 0; }
 
 uint32_t ColorChannel(float value)
 {
@@ -491,8 +488,8 @@ bool Parser::ParseEffectDefault(EffectDefaultKind kind, EffectDefault& value)
 }
 
 // Copies `width` floats at dword offset `offset` of every vertex's record into `out`.
-void GatherFloats(const std::vector<uint32_t>& data, size_t stride, size_t offset, size_t width,
-                  uint32_t vertexCount, std::vector<float>& out)
+void GatherFloats(const std::vector<uint32_t>& data, size_t stride, size_t offset, size_t width, uint32_t vertexCount,
+                  std::vector<float>& out)
 {
     out.resize(static_cast<size_t>(vertexCount) * width);
     for (uint32_t v = 0; v < vertexCount; ++v)

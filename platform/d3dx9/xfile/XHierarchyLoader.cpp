@@ -37,10 +37,7 @@ HRESULT ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
     return result;
 }
 
-D3DCOLORVALUE Color(const float* rgb, float alpha)
-{
-    return D3DCOLORVALUE{rgb[0], rgb[1], rgb[2], alpha};
-}
+D3DCOLORVALUE Color(const float* rgb, float alpha) { return D3DCOLORVALUE{rgb[0], rgb[1], rgb[2], alpha}; }
 
 // Materials and effect instances of one mesh as the allocator receives them; they point
 // into the plain model, which outlives the call.
@@ -58,7 +55,8 @@ struct MaterialArrays {
             xfile::MaterialData& source = mesh.materials[i];
             D3DMATERIAL9& material = materials[i].MatD3D;
             material = D3DMATERIAL9{};
-            material.Diffuse = D3DCOLORVALUE{source.diffuse[0], source.diffuse[1], source.diffuse[2], source.diffuse[3]};
+            material.Diffuse =
+                D3DCOLORVALUE{source.diffuse[0], source.diffuse[1], source.diffuse[2], source.diffuse[3]};
             material.Specular = Color(source.specular, 1.0f);
             material.Emissive = Color(source.emissive, 1.0f);
             material.Power = source.power;
@@ -69,10 +67,9 @@ struct MaterialArrays {
             effects[i].pEffectFilename = source.effect.fileName.data();
             for (xfile::EffectDefault& value : source.effect.defaults) {
                 static const D3DXEFFECTDEFAULTTYPE kTypes[] = {D3DXEDT_STRING, D3DXEDT_FLOATS, D3DXEDT_DWORD};
-                defaults[i].push_back(D3DXEFFECTDEFAULT{value.parameterName.data(),
-                                                        kTypes[static_cast<int>(value.kind)],
-                                                        static_cast<DWORD>(value.value.size()),
-                                                        value.value.empty() ? nullptr : value.value.data()});
+                defaults[i].push_back(D3DXEFFECTDEFAULT{
+                    value.parameterName.data(), kTypes[static_cast<int>(value.kind)],
+                    static_cast<DWORD>(value.value.size()), value.value.empty() ? nullptr : value.value.data()});
             }
             effects[i].NumDefaults = static_cast<DWORD>(defaults[i].size());
             effects[i].pDefaults = defaults[i].empty() ? nullptr : defaults[i].data();
@@ -87,8 +84,8 @@ HRESULT CreateDeviceMesh(const xfile::MeshData& mesh, DWORD options, IDirect3DDe
     const bool normals = !mesh.normals.empty();
     const bool colors = !mesh.colors.empty();
     const bool texcoords = !mesh.texcoords.empty();
-    const DWORD fvf = D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (colors ? D3DFVF_DIFFUSE : 0) |
-                      (texcoords ? D3DFVF_TEX1 : 0);
+    const DWORD fvf =
+        D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (colors ? D3DFVF_DIFFUSE : 0) | (texcoords ? D3DFVF_TEX1 : 0);
     const bool wide = mesh.vertexCount > 0xFFFF;
     if (wide)
         options |= D3DXMESH_32BIT;
@@ -151,8 +148,7 @@ class HierarchyBuilder {
 public:
     HierarchyBuilder(DWORD meshOptions, IDirect3DDevice9* meshDevice, ID3DXAllocateHierarchy* frameAllocator)
         : options(meshOptions), device(meshDevice), allocator(frameAllocator)
-    {
-    }
+    {}
 
     // Makes a frame, links it where `link` points and fills it from `source` (null
     // source: the unnamed root of several top-level objects).
@@ -200,7 +196,7 @@ private:
     HRESULT BuildContainer(xfile::MeshData& mesh, LPD3DXMESHCONTAINER* link)
     {
         if (mesh.attributes.empty())
-            return S_OK;  // a mesh without faces has nothing to draw
+            return S_OK; // a mesh without faces has nothing to draw
         ID3DXMesh* created = nullptr;
         HRESULT result = CreateDeviceMesh(mesh, options, device, &created);
         if (FAILED(result))
@@ -215,10 +211,9 @@ private:
                 data.pMesh = created;
                 const DWORD count = static_cast<DWORD>(arrays.materials.size());
                 LPD3DXMESHCONTAINER container = nullptr;
-                result = allocator->CreateMeshContainer(mesh.hasName ? mesh.name.c_str() : nullptr, &data,
-                                                        count ? arrays.materials.data() : nullptr,
-                                                        count ? arrays.effects.data() : nullptr, count,
-                                                        adjacency.data(), nullptr, &container);
+                result = allocator->CreateMeshContainer(
+                    mesh.hasName ? mesh.name.c_str() : nullptr, &data, count ? arrays.materials.data() : nullptr,
+                    count ? arrays.effects.data() : nullptr, count, adjacency.data(), nullptr, &container);
                 if (SUCCEEDED(result) && container != nullptr) {
                     container->pNextMeshContainer = nullptr;
                     *link = container;
@@ -239,8 +234,8 @@ private:
 } // namespace
 
 HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3DDevice9* pDevice,
-                                    LPD3DXALLOCATEHIERARCHY pAlloc, LPD3DXLOADUSERDATA,
-                                    LPD3DXFRAME* ppFrameHierarchy, LPD3DXANIMATIONCONTROLLER* ppAnimController)
+                                    LPD3DXALLOCATEHIERARCHY pAlloc, LPD3DXLOADUSERDATA, LPD3DXFRAME* ppFrameHierarchy,
+                                    LPD3DXANIMATIONCONTROLLER* ppAnimController)
 {
     if (ppAnimController != nullptr)
         *ppAnimController = nullptr;

@@ -8,16 +8,10 @@
 namespace xfile {
 namespace {
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0'; }
 
 // Characters that end a name or number and are tokens of their own.
-bool IsDelimiter(char c)
-{
-    return IsSpace(c) || std::strchr("{}(),;[]<>\"", c) != nullptr;
-}
+bool IsDelimiter(char c) { return IsSpace(c) || std::strchr("{}(),;[]<>\"", c) != nullptr; }
 
 bool LooksNumeric(const char* begin, const char* end)
 {
@@ -73,7 +67,11 @@ void TextTokenizer::Next(Token& token)
         ++cursor;
         token.kind = TokenKind::CloseBrace;
         return;
-    case '(': case ')': case '[': case ']': case '>':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '>':
         ++cursor;
         token.kind = TokenKind::Other;
         return;

@@ -10,18 +10,18 @@
 namespace xfile {
 
 enum class TokenKind : uint8_t {
-    End,          // no more input
-    Error,        // input that is not a token (bad byte, truncated token)
-    Name,         // identifier; text carries it
-    String,       // quoted string; text carries it without quotes
-    Number,       // one integer or float (text bodies; text carries the lexeme)
-    IntegerList,  // binary integer or integer list, consumed whole
-    FloatList,    // binary float list, consumed whole
+    End,         // no more input
+    Error,       // input that is not a token (bad byte, truncated token)
+    Name,        // identifier; text carries it
+    String,      // quoted string; text carries it without quotes
+    Number,      // one integer or float (text bodies; text carries the lexeme)
+    IntegerList, // binary integer or integer list, consumed whole
+    FloatList,   // binary float list, consumed whole
     Guid,
     OpenBrace,
     CloseBrace,
-    Template,     // the keyword "template"
-    Other,        // any other punctuation or keyword (template bodies only)
+    Template, // the keyword "template"
+    Other,    // any other punctuation or keyword (template bodies only)
 };
 
 struct Token {

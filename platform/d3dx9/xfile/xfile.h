@@ -14,14 +14,14 @@
 
 typedef struct _D3DXMATERIAL {
     D3DMATERIAL9 MatD3D;
-    LPSTR pTextureFilename;  // as the file gives it; null when the material names none
+    LPSTR pTextureFilename; // as the file gives it; null when the material names none
 } D3DXMATERIAL;
 typedef D3DXMATERIAL* LPD3DXMATERIAL;
 
 typedef enum _D3DXEFFECTDEFAULTTYPE {
-    D3DXEDT_STRING = 1,  // pValue: NUL-terminated string
-    D3DXEDT_FLOATS = 2,  // pValue: NumBytes / 4 floats
-    D3DXEDT_DWORD = 3,   // pValue: one DWORD
+    D3DXEDT_STRING = 1, // pValue: NUL-terminated string
+    D3DXEDT_FLOATS = 2, // pValue: NumBytes / 4 floats
+    D3DXEDT_DWORD = 3,  // pValue: one DWORD
     D3DXEDT_FORCEDWORD = 0x7fffffff
 } D3DXEFFECTDEFAULTTYPE;
 

@@ -113,14 +113,14 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data)
         gtk_widget_grab_focus(widget);
     }
     ReportMouseButton(DataHandle(data), message, {static_cast<LONG>(event->x), static_cast<LONG>(event->y)},
-        {static_cast<LONG>(event->x_root), static_cast<LONG>(event->y_root)});
+                      {static_cast<LONG>(event->x_root), static_cast<LONG>(event->y_root)});
     return TRUE;
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
 {
     ReportMouseMove(DataHandle(data), {static_cast<LONG>(event->x), static_cast<LONG>(event->y)},
-        {static_cast<LONG>(event->x_root), static_cast<LONG>(event->y_root)});
+                    {static_cast<LONG>(event->x_root), static_cast<LONG>(event->y_root)});
     return TRUE;
 }
 
@@ -164,10 +164,7 @@ gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer data)
 }
 
 // The renderer owns the client area's pixels.
-gboolean OnDraw(GtkWidget*, cairo_t*, gpointer)
-{
-    return TRUE;
-}
+gboolean OnDraw(GtkWidget*, cairo_t*, gpointer) { return TRUE; }
 
 } // namespace
 
@@ -250,7 +247,8 @@ public:
         gtk_widget_set_vexpand(record->client, TRUE);
         gtk_widget_set_can_focus(record->client, TRUE);
         gtk_widget_set_app_paintable(record->client, TRUE);
-        gtk_widget_add_events(record->client, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+        gtk_widget_add_events(record->client,
+                              GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
         gtk_box_pack_end(GTK_BOX(record->box), record->client, TRUE, TRUE, 0);
         const HWND handle = window.handle;
         GtkConnectWindowSignals(record->toplevel, handle);
@@ -483,7 +481,8 @@ private:
             gtk_widget_get_preferred_height(record->menuBar, &minimum, &menuHeight);
         }
         gtk_window_move(toplevel, window.rect.left, window.rect.top);
-        gtk_window_resize(toplevel, std::max<LONG>(1, window.clientWidth), std::max<LONG>(1, window.clientHeight + menuHeight));
+        gtk_window_resize(toplevel, std::max<LONG>(1, window.clientWidth),
+                          std::max<LONG>(1, window.clientHeight + menuHeight));
     }
 };
 

@@ -54,7 +54,9 @@ int GtkRunMessageBox(GtkWindow* parent, const char* text, const char* caption, U
         break;
     }
     const UINT buttons = type & 0x0Fu;
-    GtkButtonsType gtkButtons = buttons == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL : buttons == MB_YESNO ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
+    GtkButtonsType gtkButtons = buttons == MB_OKCANCEL ? GTK_BUTTONS_OK_CANCEL
+                                : buttons == MB_YESNO  ? GTK_BUTTONS_YES_NO
+                                                       : GTK_BUTTONS_OK;
     GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, gtkButtons, "%s", text);
     gtk_window_set_title(GTK_WINDOW(box), caption);
     const gint response = gtk_dialog_run(GTK_DIALOG(box));
@@ -77,7 +79,8 @@ int GtkRunMessageBox(GtkWindow* parent, const char* text, const char* caption, U
 bool GtkRunOpenFile(GtkWindow* parent, const OpenFileRequest& request, OpenFileAnswer* answer)
 {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.empty() ? "Open" : request.title.c_str(), parent,
-        GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+                                                    GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                    "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     if (!request.initialFolder.empty()) {
@@ -90,7 +93,8 @@ bool GtkRunOpenFile(GtkWindow* parent, const OpenFileRequest& request, OpenFileA
     for (const FileFilter& filter : request.filters) {
         GtkFileFilter* gtkFilter = gtk_file_filter_new();
         gtk_file_filter_set_name(gtkFilter, filter.description.c_str());
-        gtk_file_filter_add_custom(gtkFilter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesPatterns, g_strdup(filter.patterns.c_str()), g_free);
+        gtk_file_filter_add_custom(gtkFilter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesPatterns,
+                                   g_strdup(filter.patterns.c_str()), g_free);
         gtk_file_chooser_add_filter(chooser, gtkFilter);
         filters.push_back(gtkFilter);
     }

@@ -23,20 +23,17 @@ void InstallDialogStyle(const DialogResource& dialog)
     provider = gtk_css_provider_new();
     char css[1024];
     std::snprintf(css, sizeof(css),
-        "#corvane-dialog, #corvane-dialog * { font-family: \"%s\"; font-size: %dpt; }\n"
-        "#corvane-dialog button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
-        "#corvane-dialog combobox button { min-height: 0; padding: 0 4px; }\n"
-        "#corvane-dialog radiobutton { min-height: 0; padding: 0; }\n",
-        dialog.fontName, dialog.pointSize);
+                  "#corvane-dialog, #corvane-dialog * { font-family: \"%s\"; font-size: %dpt; }\n"
+                  "#corvane-dialog button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
+                  "#corvane-dialog combobox button { min-height: 0; padding: 0 4px; }\n"
+                  "#corvane-dialog radiobutton { min-height: 0; padding: 0; }\n",
+                  dialog.fontName, dialog.pointSize);
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
-        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-LONG UnitsToPixels(LONG units, int base, int divisor)
-{
-    return (units * base + divisor / 2) / divisor;
-}
+LONG UnitsToPixels(LONG units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
 void OnButtonClicked(GtkButton*, gpointer data)
 {
@@ -164,7 +161,7 @@ void GtkCreateDialog(Window& dialog)
         const LONG width = control.rect.right - control.rect.left;
         LONG height = control.rect.bottom - control.rect.top;
         if (control.controlKind == DialogControlKind::ComboBox) {
-            height = std::min(height, buttonHeight);  // the template gives the open list's height
+            height = std::min(height, buttonHeight); // the template gives the open list's height
         }
         gtk_widget_set_size_request(widget, width, height);
         gtk_fixed_put(GTK_FIXED(record->client), widget, control.rect.left, control.rect.top);

@@ -16,44 +16,35 @@ namespace win32 {
 // What the backend keeps for a top-level window or dialog.
 struct GtkWindowRecord {
     GtkWidget* toplevel = nullptr;
-    GtkWidget* box = nullptr;      // top-level: menu bar above the client area
+    GtkWidget* box = nullptr; // top-level: menu bar above the client area
     GtkWidget* menuBar = nullptr;
-    GtkWidget* client = nullptr;   // drawing area (top-level) or fixed (dialog)
+    GtkWidget* client = nullptr; // drawing area (top-level) or fixed (dialog)
     std::map<UINT, GtkWidget*> menuItems;
-    std::map<UINT, bool> menuItemRadio;  // the look each leaf item was built with
-    bool updating = false;         // set while the backend mirrors the core
+    std::map<UINT, bool> menuItemRadio; // the look each leaf item was built with
+    bool updating = false;              // set while the backend mirrors the core
     bool fullscreen = false;
     GdkCursor* hiddenCursor = nullptr;
-    std::vector<struct GtkControlRecord*> controls;  // a dialog's, owned
+    std::vector<struct GtkControlRecord*> controls; // a dialog's, owned
 };
 
 // What the backend keeps for a dialog control.
 struct GtkControlRecord {
     GtkWidget* widget = nullptr;
-    std::vector<std::string> shownItems;  // combo box entries on screen
-    GtkWidget* groupNone = nullptr;       // hidden radio button active when none of the group is
+    std::vector<std::string> shownItems; // combo box entries on screen
+    GtkWidget* groupNone = nullptr;      // hidden radio button active when none of the group is
     bool updating = false;
 };
 
-inline GtkWindowRecord* RecordOf(const Window& window)
-{
-    return static_cast<GtkWindowRecord*>(window.native);
-}
+inline GtkWindowRecord* RecordOf(const Window& window) { return static_cast<GtkWindowRecord*>(window.native); }
 
 inline GtkControlRecord* ControlRecordOf(const Window& control)
 {
     return static_cast<GtkControlRecord*>(control.native);
 }
 
-inline gpointer HandleData(HWND handle)
-{
-    return reinterpret_cast<gpointer>(handle);
-}
+inline gpointer HandleData(HWND handle) { return reinterpret_cast<gpointer>(handle); }
 
-inline HWND DataHandle(gpointer data)
-{
-    return reinterpret_cast<HWND>(data);
-}
+inline HWND DataHandle(gpointer data) { return reinterpret_cast<HWND>(data); }
 
 // "&Open" as GTK writes a mnemonic: "_Open"; "&&" is a plain '&' and '_' is doubled.
 std::string GtkMnemonicText(const std::string& text);

@@ -197,10 +197,7 @@ POINT ScreenPoint(HWND window, LONG x, LONG y)
 
 } // namespace
 
-std::unique_ptr<Backend> CreateHeadlessBackend()
-{
-    return std::make_unique<HeadlessBackend>();
-}
+std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
 } // namespace win32
 
@@ -228,25 +225,13 @@ void HeadlessQueueOpenFileAnswer(const char* path, int filterIndex)
     Script().openFileAnswers.push_back({path != nullptr, path ? path : "", filterIndex});
 }
 
-void HeadlessQueueDialogAction(HeadlessDialogAction action)
-{
-    Script().actions.push_back(std::move(action));
-}
+void HeadlessQueueDialogAction(HeadlessDialogAction action) { Script().actions.push_back(std::move(action)); }
 
-size_t HeadlessPendingDialogActions()
-{
-    return Script().actions.size();
-}
+size_t HeadlessPendingDialogActions() { return Script().actions.size(); }
 
-const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes()
-{
-    return Script().messageBoxes;
-}
+const std::vector<HeadlessMessageBox>& HeadlessMessageBoxes() { return Script().messageBoxes; }
 
-void HeadlessQueueMessageBoxAnswer(int answer)
-{
-    Script().messageBoxAnswers.push_back(answer);
-}
+void HeadlessQueueMessageBoxAnswer(int answer) { Script().messageBoxAnswers.push_back(answer); }
 
 void HeadlessInjectKey(HWND window, UINT virtualKey, bool down)
 {
@@ -304,12 +289,6 @@ void HeadlessInjectFocus(HWND window, bool focused)
     ReportFocus(window, focused);
 }
 
-HWND HeadlessPointerCapture()
-{
-    return Script().capture;
-}
+HWND HeadlessPointerCapture() { return Script().capture; }
 
-bool HeadlessCursorHidden()
-{
-    return Script().cursorHidden;
-}
+bool HeadlessCursorHidden() { return Script().cursorHidden; }

@@ -14,10 +14,10 @@
 struct HeadlessDialogAction {
     enum class Kind { SelectCombo, ClickButton, PressKey, Close, Call };
     Kind kind;
-    int id;        // control id (SelectCombo, ClickButton)
-    int index;     // entry to choose (SelectCombo)
-    UINT key;      // virtual key pressed and released (PressKey)
-    std::function<void(HWND dialog)> call;  // runs inside the dialog (Call)
+    int id;                                // control id (SelectCombo, ClickButton)
+    int index;                             // entry to choose (SelectCombo)
+    UINT key;                              // virtual key pressed and released (PressKey)
+    std::function<void(HWND dialog)> call; // runs inside the dialog (Call)
 
     static HeadlessDialogAction SelectCombo(int id, int index) { return {Kind::SelectCombo, id, index, 0, {}}; }
     static HeadlessDialogAction ClickButton(int id) { return {Kind::ClickButton, id, 0, 0, {}}; }

@@ -47,7 +47,7 @@ TEST_F(ClockTest, ManualClockMovesOnlyWhenAdvanced)
     EXPECT_EQ(ReadCounter(), 1500000000);
     EXPECT_EQ(timeGetTime(), 1500u);
     AdvanceManualClock(999999);
-    EXPECT_EQ(timeGetTime(), 1500u);  // whole milliseconds only
+    EXPECT_EQ(timeGetTime(), 1500u); // whole milliseconds only
     AdvanceManualClock(1);
     EXPECT_EQ(timeGetTime(), 1501u);
 }
@@ -78,4 +78,4 @@ TEST_F(ClockTest, ManualClockWithoutPerformanceCounterKeepsMilliseconds)
     EXPECT_FALSE(QueryPerformanceCounter(nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -44,10 +44,7 @@ protected:
     char buffer[260];
 };
 
-TEST_F(OpenFileTest, FlagsHaveTheirValues)
-{
-    EXPECT_EQ(record.Flags, 0x8180Cu);
-}
+TEST_F(OpenFileTest, FlagsHaveTheirValues) { EXPECT_EQ(record.Flags, 0x8180Cu); }
 
 TEST_F(OpenFileTest, ChoiceWritesPathAndFilterIndex)
 {
@@ -63,7 +60,7 @@ TEST_F(OpenFileTest, FailuresLeaveTheRecordUntouched)
 {
     struct Case {
         const char* name;
-        std::string path;  // empty: cancel
+        std::string path; // empty: cancel
         DWORD maxFile;
     };
     const std::string longName = (folder / std::string(300, 'a')).string();
@@ -109,7 +106,9 @@ TEST_F(OpenFileTest, MalformedRecordsFail)
 TEST(MessageBox, RecordsTextCaptionAndStyle)
 {
     HeadlessReset();
-    EXPECT_EQ(MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR), IDOK);
+    EXPECT_EQ(
+        MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR),
+        IDOK);
     HeadlessQueueMessageBoxAnswer(IDCANCEL);
     EXPECT_EQ(MessageBoxA(nullptr, "No valid texture formats could be found.", "Error.", MB_OKCANCEL), IDCANCEL);
     EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(0x55), "x", "y", MB_OK), 0);

@@ -25,14 +25,11 @@ TEST(Crt, MbsicmpIgnoresAsciiCase)
         int sign;
     };
     const Case cases[] = {
-        {"MODELS\\TREE.X", "models\\tree.x", 0},
-        {"abc", "ABD", -1},
-        {"abd", "ABC", 1},
-        {"ab", "abc", -1},
-        {"", "", 0},
+        {"MODELS\\TREE.X", "models\\tree.x", 0}, {"abc", "ABD", -1}, {"abd", "ABC", 1}, {"ab", "abc", -1}, {"", "", 0},
     };
     for (const Case& c : cases) {
-        const int result = _mbsicmp(reinterpret_cast<const unsigned char*>(c.a), reinterpret_cast<const unsigned char*>(c.b));
+        const int result =
+            _mbsicmp(reinterpret_cast<const unsigned char*>(c.a), reinterpret_cast<const unsigned char*>(c.b));
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
     }
 }
@@ -53,13 +50,8 @@ TEST(Crt, ItoaWritesDigitsInRadix)
         const char* text;
     };
     const Case cases[] = {
-        {60, 10, "60"},
-        {0, 10, "0"},
-        {-1234, 10, "-1234"},
-        {INT_MIN, 10, "-2147483648"},
-        {255, 16, "ff"},
-        {-1, 16, "ffffffff"},
-        {5, 2, "101"},
+        {60, 10, "60"},  {0, 10, "0"},         {-1234, 10, "-1234"}, {INT_MIN, 10, "-2147483648"},
+        {255, 16, "ff"}, {-1, 16, "ffffffff"}, {5, 2, "101"},
     };
     for (const Case& c : cases) {
         char buffer[40];

@@ -27,7 +27,8 @@ struct Cascade {
     void Select(int id, int index)
     {
         SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
     }
 
     void Add(int id, const char* text, LPARAM data)
@@ -85,7 +86,8 @@ struct Cascade {
 
     INT_PTR Run(HWND owner = nullptr)
     {
-        return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), owner, Proc, reinterpret_cast<LPARAM>(this));
+        return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), owner, Proc,
+                               reinterpret_cast<LPARAM>(this));
     }
 
     std::vector<std::string> Texts(int id) const
@@ -95,7 +97,8 @@ struct Cascade {
         for (LRESULT i = 0; i < count; ++i) {
             char buffer[256];
             EXPECT_EQ(SendDlgItemMessageA(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0),
-                SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer)));
+                      SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                          reinterpret_cast<LPARAM>(buffer)));
             texts.push_back(buffer);
         }
         return texts;
@@ -150,9 +153,10 @@ TEST_F(DialogTest, SetCurSelAndSameChoiceNotifyNothing)
         EXPECT_EQ(SendDlgItemMessageA(dialog, 1001, CB_SETCURSEL, 1, 0), 1);
         EXPECT_EQ(SendDlgItemMessageA(dialog, 1001, CB_GETCURSEL, 0, 0), 1);
     }));
-    HeadlessQueueDialogAction(HeadlessDialogAction::SelectCombo(1001, 1));   // already selected
-    HeadlessQueueDialogAction(HeadlessDialogAction::SelectCombo(1001, 7));   // no such entry
-    HeadlessQueueDialogAction(HeadlessDialogAction::Call([&](HWND) { EXPECT_EQ(cascade.notifications.size(), before); }));
+    HeadlessQueueDialogAction(HeadlessDialogAction::SelectCombo(1001, 1)); // already selected
+    HeadlessQueueDialogAction(HeadlessDialogAction::SelectCombo(1001, 7)); // no such entry
+    HeadlessQueueDialogAction(
+        HeadlessDialogAction::Call([&](HWND) { EXPECT_EQ(cascade.notifications.size(), before); }));
     HeadlessQueueDialogAction(HeadlessDialogAction::PressKey(VK_ESCAPE));
     EXPECT_EQ(cascade.Run(), IDCANCEL);
     EXPECT_EQ(HeadlessPendingDialogActions(), 0u);
@@ -262,7 +266,8 @@ TEST_F(DialogTest, ModalLoopKeepsOtherWindowsServedAndQuitPassesThrough)
     windowClass.lpfnWndProc = OwnerProc;
     windowClass.lpszClassName = "DialogOwner";
     RegisterClassA(&windowClass);
-    HWND owner = CreateWindowExA(0, "DialogOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+    HWND owner =
+        CreateWindowExA(0, "DialogOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
     int served = 0;
     Cascade cascade;
     HeadlessQueueDialogAction(HeadlessDialogAction::Call([&](HWND) {
@@ -285,7 +290,9 @@ TEST_F(DialogTest, ModalLoopKeepsOtherWindowsServedAndQuitPassesThrough)
 TEST_F(DialogTest, BadTemplateOrOwnerFails)
 {
     EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(104), nullptr, Cascade::Proc, 0), -1);
-    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), reinterpret_cast<HWND>(0x77), Cascade::Proc, 0), -1);
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), reinterpret_cast<HWND>(0x77),
+                              Cascade::Proc, 0),
+              -1);
     EXPECT_FALSE(EndDialog(reinterpret_cast<HWND>(0x77), IDOK));
     EXPECT_EQ(GetDlgItem(nullptr, IDOK), nullptr);
     EXPECT_EQ(IsDlgButtonChecked(nullptr, 1006), static_cast<UINT>(BST_UNCHECKED));
@@ -304,12 +311,8 @@ TEST_F(DialogTest, ControlsSitAtTheirTemplatePlaces)
             RECT units;
         };
         const Place places[] = {
-            {IDOK, {368, 136, 418, 150}},
-            {IDCANCEL, {421, 136, 471, 150}},
-            {1001, {83, 18, 197, 118}},
-            {1004, {83, 91, 147, 291}},
-            {1006, {151, 94, 198, 102}},
-            {1014, {320, 109, 462, 209}},
+            {IDOK, {368, 136, 418, 150}}, {IDCANCEL, {421, 136, 471, 150}}, {1001, {83, 18, 197, 118}},
+            {1004, {83, 91, 147, 291}},   {1006, {151, 94, 198, 102}},      {1014, {320, 109, 462, 209}},
         };
         POINT origin = {0, 0};
         ClientToScreen(dialog, &origin);
@@ -330,8 +333,8 @@ TEST_F(DialogTest, ControlsSitAtTheirTemplatePlaces)
         EXPECT_EQ(unit.bottom, 13);
         RECT client;
         GetClientRect(dialog, &client);
-        EXPECT_EQ(client.right, 716);   // 477 units
-        EXPECT_EQ(client.bottom, 250);  // 154 units
+        EXPECT_EQ(client.right, 716);  // 477 units
+        EXPECT_EQ(client.bottom, 250); // 154 units
     }));
     HeadlessQueueDialogAction(HeadlessDialogAction::PressKey(VK_ESCAPE));
     EXPECT_EQ(cascade.Run(), IDCANCEL);

@@ -36,7 +36,8 @@ std::vector<Received> g_received;
 
 LRESULT CALLBACK TestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_KEYUP || (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP)) {
+    if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_KEYUP ||
+        (message >= WM_MOUSEMOVE && message <= WM_RBUTTONUP)) {
         g_received.push_back({message, wParam, lParam, GetKeyState(VK_SHIFT) < 0});
     }
     if (message == WM_CLOSE) {
@@ -100,22 +101,22 @@ bool PumpUntil(const std::function<bool()>& done)
 }
 
 // Runs a user step and dispatches messages until it has ended and `until` holds.
-bool RunUser(const std::string& command, const std::function<bool()>& until = [] { return true; })
+bool RunUser(
+    const std::string& command, const std::function<bool()>& until = [] { return true; })
 {
     Helper user(command);
     return PumpUntil([&] { return user.Done() && until(); });
 }
 
-bool IsMapped(GtkWidget* widget)
-{
-    return widget && gtk_widget_get_mapped(widget);
-}
+bool IsMapped(GtkWidget* widget) { return widget && gtk_widget_get_mapped(widget); }
 
 // Closes a window by pressing a key until it is gone, whenever it comes and takes keys.
 std::string PressUntilGone(const char* title, const char* keys)
 {
-    return std::string("xdotool search --sync --onlyvisible --name '^") + title + "$' >/dev/null; for i in $(seq 40); do "
-        "xdotool search --onlyvisible --name '^" + title + "$' >/dev/null || exit 0; xdotool key " + keys + "; sleep 0.25; done";
+    return std::string("xdotool search --sync --onlyvisible --name '^") + title +
+           "$' >/dev/null; for i in $(seq 40); do "
+           "xdotool search --onlyvisible --name '^" +
+           title + "$' >/dev/null || exit 0; xdotool key " + keys + "; sleep 0.25; done";
 }
 
 std::string ArtifactPath(const char* name)
@@ -124,10 +125,7 @@ std::string ArtifactPath(const char* name)
     return (std::filesystem::current_path() / "gui-artifacts" / name).string();
 }
 
-std::string Point(LONG x, LONG y)
-{
-    return std::to_string(x) + " " + std::to_string(y);
-}
+std::string Point(LONG x, LONG y) { return std::to_string(x) + " " + std::to_string(y); }
 
 class GtkGuiTest : public ::testing::Test {
 protected:
@@ -139,8 +137,8 @@ protected:
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = "CorvaneGuiTest";
         RegisterClassA(&windowClass);
-        window = CreateWindowExA(0, "CorvaneGuiTest", "Corvane GUI Test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 400, nullptr,
-            nullptr, GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(0, "CorvaneGuiTest", "Corvane GUI Test", WS_OVERLAPPEDWINDOW, 40, 40, 400, 400,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr);
         icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(102));
         SetClassLongA(window, GCL_HICON, reinterpret_cast<LONG_PTR>(icon));
@@ -245,7 +243,7 @@ TEST_F(GtkGuiTest, MenuBarMirrorsRadioMarksAndGreyedItems)
     GtkWidget* renderStatesMenu = gtk_widget_get_parent(gtk_menu_get_attach_widget(GTK_MENU(fillModeMenu)));
     const POINT renderStates = ClientPoint(190, -10);
     ASSERT_TRUE(RunUser("xdotool mousemove " + Point(renderStates.x, renderStates.y) + " click 1",
-        [&] { return IsMapped(renderStatesMenu); }));
+                        [&] { return IsMapped(renderStatesMenu); }));
     ASSERT_TRUE(RunUser("xdotool key Down Right", [&] { return IsMapped(fillModeMenu); }));
     ASSERT_TRUE(RunUser("sleep 0.2; import -window root '" + ArtifactPath("menu.png") + "'"));
     ASSERT_TRUE(RunUser("xdotool key Down Return", [&] { return Has(WM_COMMAND, 40014); }));
@@ -257,9 +255,11 @@ TEST_F(GtkGuiTest, KeysAndDragReachTheWindowProcedure)
 {
     const POINT start = ClientPoint(100, 120);
     const POINT end = ClientPoint(160, 150);
-    Helper user("xdotool mousemove " + Point(start.x, start.y) + " click 1 sleep 0.1 key Left sleep 0.1"
-        " keydown shift key Return keyup shift sleep 0.1 mousemove " + Point(start.x, start.y) +
-        " mousedown 1 sleep 0.1 mousemove " + Point(end.x, end.y) + " sleep 0.1 mouseup 1");
+    Helper user("xdotool mousemove " + Point(start.x, start.y) +
+                " click 1 sleep 0.1 key Left sleep 0.1"
+                " keydown shift key Return keyup shift sleep 0.1 mousemove " +
+                Point(start.x, start.y) + " mousedown 1 sleep 0.1 mousemove " + Point(end.x, end.y) +
+                " sleep 0.1 mouseup 1");
     ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_LBUTTONUP, 0) && g_received.size() > 8; }));
     EXPECT_TRUE(Has(WM_KEYDOWN, VK_LEFT));
     EXPECT_TRUE(Has(WM_KEYUP, VK_LEFT));
@@ -307,7 +307,7 @@ TEST_F(GtkGuiTest, PopupStyleCoversTheMonitorAndOverlappedComesBack)
     EXPECT_EQ(rect.bottom, 480);
     EXPECT_TRUE(PumpUntil([&] { return allocatedWidth() == GetSystemMetrics(SM_CXSCREEN); }));
     GetClientRect(window, &rect);
-    EXPECT_EQ(rect.right, 640);  // the program keeps the mode's size; the renderer scales
+    EXPECT_EQ(rect.right, 640); // the program keeps the mode's size; the renderer scales
     NativeWindowSurface surface = {};
     ASSERT_TRUE(GetNativeWindowSurface(window, &surface));
     EXPECT_EQ(surface.clientWidth, GetSystemMetrics(SM_CXSCREEN));
@@ -385,8 +385,8 @@ void CheckLayout(HWND dialog)
         const win32::Window* control = win32::FindWindow(child);
         GtkAllocation allocation;
         gtk_widget_get_allocation(win32::ControlRecordOf(*control)->widget, &allocation);
-        if (allocation.x != control->rect.left || allocation.y != control->rect.top
-            || allocation.width < control->rect.right - control->rect.left) {
+        if (allocation.x != control->rect.left || allocation.y != control->rect.top ||
+            allocation.width < control->rect.right - control->rect.left) {
             g_dialogRun->misplaced.push_back(control->text + " " + std::to_string(control->controlId));
         }
     }
@@ -409,8 +409,10 @@ INT_PTR CALLBACK ScriptedSettingsProc(HWND dialog, UINT message, WPARAM wParam, 
             g_object_get(combo, "popup-shown", &shown, nullptr);
             return shown == TRUE;
         };
-        RunUser("xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && sleep 0.3 && "
-                "import -window root '" + ArtifactPath("dialog.png") + "'");
+        RunUser(
+            "xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && sleep 0.3 && "
+            "import -window root '" +
+            ArtifactPath("dialog.png") + "'");
         RunUser("xdotool mousemove " + Point((rect.left + rect.right) / 2, rect.top + 8) + " click 1", popupShown);
         RunUser("xdotool key Down Return", [] { return g_dialogRun->sawChange; });
         g_dialogRun->user = std::make_unique<Helper>("xdotool key Escape");
@@ -422,7 +424,8 @@ TEST_F(GtkGuiTest, SettingsDialogPlacesControlsAndReportsChoices)
 {
     DialogRun run;
     g_dialogRun = &run;
-    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), nullptr, ScriptedSettingsProc, 0), IDCANCEL);
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(103), nullptr, ScriptedSettingsProc, 0),
+              IDCANCEL);
     EXPECT_TRUE(run.sawChange);
     int changes = 0;
     for (const auto& [id, code] : run.notifications) {
@@ -441,8 +444,9 @@ INT_PTR CALLBACK TabbingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return TRUE;
     }
     if (message == WM_USER) {
-        user = std::make_unique<Helper>("xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && "
-                                        "sleep 0.3 && xdotool key Tab sleep 0.1 key Return");
+        user = std::make_unique<Helper>(
+            "xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && "
+            "sleep 0.3 && xdotool key Tab sleep 0.1 key Return");
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
         EndDialog(dialog, LOWORD(wParam));
@@ -460,7 +464,8 @@ TEST_F(GtkGuiTest, TabFollowsTemplateOrderAndEnterPressesTheFocusedButton)
 
 TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvane-gui-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-gui-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     for (const char* name : {"a.txt", "car.x"}) {
         std::FILE* file = std::fopen((folder / name).c_str(), "wb");
@@ -482,7 +487,7 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
     record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     // Only car.x is listed under "*.X", so the first row of the list is car.x.
     Helper user("xdotool search --sync --onlyvisible --name '^Open$' >/dev/null && sleep 0.8 && import -window root '" +
-        ArtifactPath("open.png") + "'; " + PressUntilGone("Open", "Home Return"));
+                ArtifactPath("open.png") + "'; " + PressUntilGone("Open", "Home Return"));
     const BOOL chosen = GetOpenFileNameA(&record);
     PumpUntil([&] { return user.Done(); });
     EXPECT_TRUE(chosen);
@@ -494,7 +499,9 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
 TEST_F(GtkGuiTest, ErrorMessageBoxAnswersOk)
 {
     Helper user(PressUntilGone("Fatal Error!", "Return"));
-    EXPECT_EQ(MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR), IDOK);
+    EXPECT_EQ(
+        MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR),
+        IDOK);
     PumpUntil([&] { return user.Done(); });
 }
 

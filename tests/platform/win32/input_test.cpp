@@ -27,8 +27,10 @@ protected:
         windowClass.lpfnWndProc = InputProc;
         windowClass.lpszClassName = "InputTest";
         RegisterClassA(&windowClass);
-        window = CreateWindowExA(0, "InputTest", "", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr, nullptr, nullptr, nullptr);
-        other = CreateWindowExA(0, "InputTest", "", WS_OVERLAPPEDWINDOW, 600, 100, 300, 300, nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowExA(0, "InputTest", "", WS_OVERLAPPEDWINDOW, 100, 100, 400, 400, nullptr, nullptr, nullptr,
+                                 nullptr);
+        other = CreateWindowExA(0, "InputTest", "", WS_OVERLAPPEDWINDOW, 600, 100, 300, 300, nullptr, nullptr, nullptr,
+                                nullptr);
         g_messages.clear();
     }
     void TearDown() override
@@ -53,14 +55,11 @@ TEST_F(InputTest, KeyTableHasDownBitAndToggle)
     struct Step {
         UINT key;
         bool down;
-        BYTE expected;  // the key's byte afterwards
+        BYTE expected; // the key's byte afterwards
     };
     const Step steps[] = {
-        {VK_UP, true, 0x81},
-        {VK_UP, true, 0x81},  // a repeat does not toggle
-        {VK_UP, false, 0x01},
-        {VK_UP, true, 0x80},
-        {VK_UP, false, 0x00},
+        {VK_UP, true, 0x81},  {VK_UP, true, 0x81}, // a repeat does not toggle
+        {VK_UP, false, 0x01}, {VK_UP, true, 0x80}, {VK_UP, false, 0x00},
     };
     for (const Step& step : steps) {
         HeadlessInjectKey(window, step.key, step.down);
@@ -83,8 +82,8 @@ TEST_F(InputTest, KeyMessagesCarryRepeatAndTransitionBits)
     HeadlessInjectKey(window, VK_SHIFT, false);
     Pump();
     const std::vector<std::pair<UINT, WPARAM>> expected = {
-        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},
-        {WM_KEYUP, VK_RETURN}, {WM_KEYUP, VK_SHIFT}};
+        {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, '\r'},     {WM_KEYDOWN, VK_RETURN},
+        {WM_CHAR, '\r'},        {WM_KEYUP, VK_RETURN},   {WM_KEYUP, VK_SHIFT}};
     ASSERT_EQ(g_messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(g_messages[i].message, expected[i].first) << i;

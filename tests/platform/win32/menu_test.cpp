@@ -6,10 +6,7 @@
 
 namespace {
 
-HMENU LoadMainMenu()
-{
-    return LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
-}
+HMENU LoadMainMenu() { return LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101)); }
 
 TEST(Menu, HoldsEveryCommandOfTheProgram)
 {
@@ -38,13 +35,14 @@ TEST(Menu, RadioItemMarksOneOfItsRange)
     const Step steps[] = {
         {40026, 40032, 40029, TRUE, 40029},
         {40026, 40032, 40026, TRUE, 40026},
-        {40026, 40032, 40040, FALSE, 40026},  // not an item: marks stay
-        {40026, 40028, 40030, FALSE, 40026},  // outside the range: marks stay
+        {40026, 40032, 40040, FALSE, 40026}, // not an item: marks stay
+        {40026, 40028, 40030, FALSE, 40026}, // outside the range: marks stay
     };
     for (const Step& step : steps) {
         EXPECT_EQ(CheckMenuRadioItem(menu, step.first, step.last, step.check, MF_BYCOMMAND), step.result) << step.check;
         for (UINT id = 40026; id <= 40032; ++id) {
-            EXPECT_EQ((GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == step.marked) << step.check << " " << id;
+            EXPECT_EQ((GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == step.marked)
+                << step.check << " " << id;
         }
     }
     // Another group keeps its own mark.
@@ -77,7 +75,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         *counter = static_cast<int>(LOWORD(wParam));
     }
     if (message != WM_CREATE && message != WM_SIZE && message != WM_DESTROY && message != WM_COMMAND && counter) {
-        *counter = -1;  // nothing else may arrive
+        *counter = -1; // nothing else may arrive
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -89,7 +87,8 @@ TEST(Menu, StateChangesSendNothingAndGreyedItemsCannotBeChosen)
     windowClass.lpszClassName = "MenuTest";
     RegisterClassA(&windowClass);
     int lastCommand = 0;
-    HWND window = CreateWindowExA(0, "MenuTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, nullptr, nullptr, &lastCommand);
+    HWND window = CreateWindowExA(0, "MenuTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 400, nullptr, nullptr, nullptr,
+                                  &lastCommand);
     HMENU menu = LoadMainMenu();
     SetMenu(window, menu);
     CheckMenuRadioItem(menu, 40013, 40014, 40014, MF_BYCOMMAND);

@@ -31,7 +31,7 @@ TEST(Resources, Dialog103HasItsTemplate)
         int id;
         const char* text;
         int x, y, width, height;
-        DWORD style;  // besides WS_CHILD and WS_VISIBLE
+        DWORD style; // besides WS_CHILD and WS_VISIBLE
     };
     const Row rows[] = {
         {K::DefPushButton, IDOK, "OK", 368, 136, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
@@ -174,7 +174,8 @@ TEST(Resources, SubmenuMnemonicsAreUniqueInTheirMenu)
         }
         for (size_t j = first; j < menu->count && menu->items[j].depth >= popup.depth; ++j) {
             if (j != i && menu->items[j].depth == popup.depth) {
-                EXPECT_NE(mnemonic(menu->items[j].text), mnemonic(popup.text)) << popup.text << " / " << menu->items[j].text;
+                EXPECT_NE(mnemonic(menu->items[j].text), mnemonic(popup.text))
+                    << popup.text << " / " << menu->items[j].text;
             }
         }
     }

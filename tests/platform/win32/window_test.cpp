@@ -63,7 +63,7 @@ protected:
     HWND Create(DWORD style, void* param = nullptr)
     {
         HWND window = CreateWindowExA(0, "Corvane", "Corvane", style, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr,
-            nullptr, GetModuleHandleA(nullptr), param);
+                                      nullptr, GetModuleHandleA(nullptr), param);
         created.push_back(window);
         return window;
     }
@@ -221,14 +221,16 @@ TEST_F(WindowTest, SizeFollowsPlacementMenuAndMinimise)
 TEST_F(WindowTest, PopupStyleHasNoFrame)
 {
     HWND window = Create(WS_OVERLAPPEDWINDOW);
-    ASSERT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE)), static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+    ASSERT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE)),
+              static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
     SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOZORDER);
     // A restyle keeps a shown window shown; the former style comes back as GetWindowLongA
     // gives it, visible bit included.
-    EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)), static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE));
+    EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW)),
+              static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE));
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
     EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE)),
-        static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+              static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 640);

@@ -100,8 +100,10 @@ TEST(D3DXMathTest, RotationsTurnInTheLeftHandedSense)
         {"negative angle turns back", AxisRotation(y, -90 * kDegree), z, -x},
         {"diagonal axis cycles x to y", AxisRotation(D3DXVECTOR3(1, 1, 1), 120 * kDegree), x, y},
         {"diagonal axis cycles y to z", AxisRotation(D3DXVECTOR3(2, 2, 2), 120 * kDegree), y, z},
-        {"small angle about y", YRotation(10 * kDegree), z, D3DXVECTOR3(std::sin(10 * kDegree), 0, std::cos(10 * kDegree))},
-        {"diagonal unit direction stays", AxisRotation(D3DXVECTOR3(1, 1, 1), 0.7f), D3DXVECTOR3(third, third, third), D3DXVECTOR3(third, third, third)},
+        {"small angle about y", YRotation(10 * kDegree), z,
+         D3DXVECTOR3(std::sin(10 * kDegree), 0, std::cos(10 * kDegree))},
+        {"diagonal unit direction stays", AxisRotation(D3DXVECTOR3(1, 1, 1), 0.7f), D3DXVECTOR3(third, third, third),
+         D3DXVECTOR3(third, third, third)},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,10 +125,8 @@ TEST(D3DXMathTest, AxisRotationRowsFollowTheAxisFormula)
     // Axis (0, 0.6, 0.8), angle 0.5: every entry of the rotation rows, written out.
     const float c = std::cos(0.5f), s = std::sin(0.5f), t = 1 - c;
     const float y = 0.6f, z = 0.8f;
-    const D3DXMATRIX expected(c, s * z, -s * y, 0,
-                              -s * z, t * y * y + c, t * y * z, 0,
-                              s * y, t * y * z, t * z * z + c, 0,
-                              0, 0, 0, 1);
+    const D3DXMATRIX expected(c, s * z, -s * y, 0, -s * z, t * y * y + c, t * y * z, 0, s * y, t * y * z, t * z * z + c,
+                              0, 0, 0, 0, 1);
     ExpectMatrixNear(AxisRotation(D3DXVECTOR3(0, 3, 4), 0.5f), expected);
 }
 
@@ -187,7 +187,7 @@ struct LookAtCase {
     D3DXVECTOR3 at;
     D3DXVECTOR3 up;
     D3DXVECTOR3 point;
-    D3DXVECTOR3 expected;  // the point in view space
+    D3DXVECTOR3 expected; // the point in view space
 };
 
 TEST(D3DXMathTest, LookAtPutsTargetOnPositiveZWithUpOnY)
@@ -217,10 +217,7 @@ TEST(D3DXMathTest, PerspectiveFovHasTheLeftHandedLayout)
 {
     D3DXMATRIX projection;
     ASSERT_EQ(D3DXMatrixPerspectiveFovLH(&projection, 90 * kDegree, 2.0f, 1.0f, 11.0f), &projection);
-    const D3DXMATRIX expected(0.5f, 0, 0, 0,
-                              0, 1, 0, 0,
-                              0, 0, 1.1f, 1,
-                              0, 0, -1.1f, 0);
+    const D3DXMATRIX expected(0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.1f, 1, 0, 0, -1.1f, 0);
     ExpectMatrixNear(projection, expected);
 
     D3DXMatrixPerspectiveFovLH(&projection, 60 * kDegree, 640.0f / 480.0f, 1.0f, 100.0f);
@@ -358,4 +355,4 @@ TEST(D3DXMathTest, MatrixExposesRowsAsNamedEntriesAndArray)
     EXPECT_EQ(m - m, m * 0.0f);
 }
 
-}  // namespace
+} // namespace

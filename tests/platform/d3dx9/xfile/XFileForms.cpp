@@ -85,7 +85,8 @@ std::vector<uint8_t> WidenBinaryFloats(const std::vector<uint8_t>& file)
         at += 2;
         size_t payload = 0;
         switch (code) {
-        case 1: case 2:
+        case 1:
+        case 2:
             payload = 4 + GetDword(file, at);
             break;
         case 3:

@@ -78,11 +78,11 @@ const MeshData& OnlyMesh(const SceneData& scene)
 struct CorpusCase {
     const char* file;
     size_t frameCount;
-    const char* firstFrame;  // "" when the file has no frame
+    const char* firstFrame; // "" when the file has no frame
     size_t meshes;
     size_t triangles;
     size_t materials;
-    const char* firstTexture;  // "" when no material names a texture
+    const char* firstTexture; // "" when no material names a texture
 };
 
 // Counts read from the files: faces from each Mesh's face count (all triangles except
@@ -157,7 +157,7 @@ void ExpectSameMesh(const MeshData& a, const MeshData& b)
     ASSERT_EQ(a.materials.size(), b.materials.size());
     for (size_t i = 0; i < a.materials.size(); ++i)
         for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(a.materials[i].diffuse[c], b.materials[i].diffuse[c], 1e-6);  // text keeps six decimals
+            EXPECT_NEAR(a.materials[i].diffuse[c], b.materials[i].diffuse[c], 1e-6); // text keeps six decimals
 }
 
 TEST(XFileReader, AllEncodingsOfOneModelGiveTheSameMesh)
@@ -197,9 +197,8 @@ const char kHeader[] = "xof 0303txt 0032\n";
 TEST(XFileReader, FansPolygonsAndKeepsWinding)
 {
     SceneData scene;
-    ASSERT_EQ(ParseText(std::string(kHeader) +
-                            "Mesh quad { 5; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;, 2;2;2;;\n"
-                            " 2; 4;0,1,2,3;, 3;4,0,1;; }",
+    ASSERT_EQ(ParseText(std::string(kHeader) + "Mesh quad { 5; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;, 2;2;2;;\n"
+                                               " 2; 4;0,1,2,3;, 3;4,0,1;; }",
                         scene),
               ParseStatus::Ok);
     const MeshData& mesh = OnlyMesh(scene);
@@ -212,10 +211,9 @@ TEST(XFileReader, SplitsVerticesWhoseCornersHaveDifferentNormals)
 {
     // Two triangles share the edge 1-2; the second uses another normal at vertex 2 only.
     SceneData scene;
-    ASSERT_EQ(ParseText(std::string(kHeader) +
-                            "Mesh m { 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;; 2; 3;0,1,2;, 3;2,1,3;;\n"
-                            " MeshNormals { 2; 0;0;1;, 0;1;0;; 2; 3;0,0,0;, 3;1,0,0;; }\n"
-                            " MeshTextureCoords { 4; 0;0;, 1;0;, 0;1;, 1;1;; } }",
+    ASSERT_EQ(ParseText(std::string(kHeader) + "Mesh m { 4; 0;0;0;, 1;0;0;, 0;1;0;, 1;1;0;; 2; 3;0,1,2;, 3;2,1,3;;\n"
+                                               " MeshNormals { 2; 0;0;1;, 0;1;0;; 2; 3;0,0,0;, 3;1,0,0;; }\n"
+                                               " MeshTextureCoords { 4; 0;0;, 1;0;, 0;1;, 1;1;; } }",
                         scene),
               ParseStatus::Ok);
     const MeshData& mesh = OnlyMesh(scene);
@@ -285,10 +283,9 @@ TEST(XFileReader, TakesNormalsAndTexcoordsFromVertexData)
 {
     // DeclData: FLOAT3 normal then FLOAT2 texcoord; FVFData: normal plus one 2-D set.
     const std::string positions = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n";
-    const std::string floats =
-        "0,0,1065353216, 0,0, 0,0,1065353216, 1065353216,0, 0,0,1065353216, 0,1065353216;";
-    for (const std::string& child : {"DeclData { 2; 2;0;3;0;, 1;0;5;0;; 15; " + floats + " }",
-                                     "FVFData { 272; 15; " + floats + " }"}) {
+    const std::string floats = "0,0,1065353216, 0,0, 0,0,1065353216, 1065353216,0, 0,0,1065353216, 0,1065353216;";
+    for (const std::string& child :
+         {"DeclData { 2; 2;0;3;0;, 1;0;5;0;; 15; " + floats + " }", "FVFData { 272; 15; " + floats + " }"}) {
         SCOPED_TRACE(child);
         SceneData scene;
         ASSERT_EQ(ParseText(std::string(kHeader) + "Mesh m { " + positions + child + " }", scene), ParseStatus::Ok);
@@ -343,7 +340,8 @@ TEST(XFileReader, RejectsMalformedText)
 
 TEST(XFileReader, RejectsBadHeaders)
 {
-    for (const char* header : {"xof 0303txt 0016", "xof 0203txt 0032", "xof 0303zip 0032", "xof 0303txt", "XOF 0303txt 0032"}) {
+    for (const char* header :
+         {"xof 0303txt 0016", "xof 0203txt 0032", "xof 0303zip 0032", "xof 0303txt", "XOF 0303txt 0032"}) {
         SceneData scene;
         EXPECT_EQ(ParseText(std::string(header) + "\nFrame f { }", scene), ParseStatus::ParseError) << header;
     }
@@ -354,8 +352,8 @@ TEST(XFileReader, RejectsBinaryCountsLargerThanTheData)
 {
     std::vector<uint8_t> file(reinterpret_cast<const uint8_t*>("xof 0303bin 0032"),
                               reinterpret_cast<const uint8_t*>("xof 0303bin 0032") + 16);
-    const uint8_t mesh[] = {1, 0, 4, 0, 0, 0, 'M', 'e', 's', 'h', 10, 0, 6, 0, 1, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0x0A,
-                            7, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11, 0};
+    const uint8_t mesh[] = {1,    0, 4, 0, 0, 0, 'M', 'e', 's', 'h', 10, 0, 6, 0, 1, 0, 0, 0, 0xAA, 0xAA, 0xAA,
+                            0x0A, 7, 0, 3, 0, 0, 0,   0,   0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0,    11,   0};
     file.insert(file.end(), mesh, mesh + sizeof(mesh));
     ASSERT_LE(file.size(), 60u);
     SceneData scene;
@@ -406,8 +404,8 @@ TEST(XFileReader, FailsCleanlyAtEveryTruncatedLength)
 {
     struct Case {
         const char* file;
-        std::string firstObject;  // cuts from here to the last closing brace leave it open
-        size_t tail;              // bytes after the last closing brace
+        std::string firstObject; // cuts from here to the last closing brace leave it open
+        size_t tail;             // bytes after the last closing brace
     };
     const Case cases[] = {
         {"assimp/test_cube_text.x", "Frame Root", 1},

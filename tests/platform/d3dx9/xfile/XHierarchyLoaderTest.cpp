@@ -25,7 +25,7 @@ struct ContainerCall {
     DWORD fvf = 0;
     DWORD options = 0;
     DWORD numMaterials = 0;
-    std::vector<std::string> textures;  // "(none)" for a material without one
+    std::vector<std::string> textures; // "(none)" for a material without one
     std::vector<std::string> effects;
     bool adjacencyJoinsFaces = false;
 };
@@ -223,10 +223,12 @@ TEST_F(HierarchyLoad, PassesMaterialsVertexDataAndTextureNamesAsTheFileGivesThem
     EXPECT_EQ(allocator.calls.at(0).textures, std::vector<std::string>{"tiger.bmp"});
     Destroy();
 
-    const std::string effect = WriteTemporary("effect.x",
-        "xof 0303txt 0032\nFrame F { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,6,7,1;; }\n"
-        " Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
-        "  MeshMaterialList { 1; 1; 0; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; EffectInstance { \"glow.fx\"; } } } } }");
+    const std::string effect =
+        WriteTemporary("effect.x",
+                       "xof 0303txt 0032\nFrame F { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 5,6,7,1;; }\n"
+                       " Mesh M { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+                       "  MeshMaterialList { 1; 1; 0; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; EffectInstance { "
+                       "\"glow.fx\"; } } } } }");
     allocator.calls.clear();
     ASSERT_EQ(Load(effect), S_OK);
     EXPECT_EQ(root->TransformationMatrix._41, 5.0f);
@@ -279,7 +281,8 @@ TEST_F(HierarchyLoad, RejectsMalformedAndMissingFilesWithoutBuildingAnything)
         {kCorpus + "assimp/OV_GetNextToken", D3DXFERR_PARSEERROR},
         {WriteTemporary("huge.x", "xof 0303txt 0032\nMesh m { 178956970; 1;2;3;, }"), D3DXFERR_PARSEERROR},
         {WriteTemporary("name.x", "xof 0303txt 0032\nFrame " + std::string(100000, 'n') + " { }"), D3DXFERR_PARSEERROR},
-        {WriteTemporary("templates.x", "xof 0303txt 0032\ntemplate T { <11111111-2222-3333-4444-555555555555> DWORD a; }"),
+        {WriteTemporary("templates.x",
+                        "xof 0303txt 0032\ntemplate T { <11111111-2222-3333-4444-555555555555> DWORD a; }"),
          E_FAIL},
         {kCorpus + "assimp/no_such_file.x", D3DXFERR_FILENOTFOUND},
     };
