@@ -9,8 +9,8 @@
 #include <strings.h>
 
 #include "platform/d3d9.h"
-#include "platform/d3d9/testing.h"
 #include "platform/d3dx9/xfile/xfile.h"
+#include "tests/support/HeadlessDeviceTest.h"
 
 namespace {
 
@@ -68,38 +68,7 @@ const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
     return nullptr;
 }
 
-class CarHierarchyLoadTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        liveAtStart = D3D9LiveObjectCount();
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 16;
-        pp.BackBufferHeight = 16;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &device),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (device) {
-            EXPECT_EQ(device->Release(), 0u);
-        }
-        if (d3d) {
-            EXPECT_EQ(d3d->Release(), 0u);
-        }
-        EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
-    }
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    unsigned liveAtStart = 0;
-};
+using CarHierarchyLoadTest = corvane::testsupport::HeadlessDeviceTest;
 
 TEST_F(CarHierarchyLoadTest, FindsAllSixWheelFramesInAnyLetterCase)
 {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/d3d9.h"
-#include "platform/d3d9/testing.h"
 #include "platform/d3dx9/math/vector_math.h"
 #include "platform/d3dx9/texture/texture.h"
 #include "platform/d3dx9/xfile/XFileParser.h"
+#include "tests/support/HeadlessDeviceTest.h"
 #include "tools/cargen/ImageFiles.h"
 
 namespace {
@@ -38,26 +38,15 @@ D3DLIGHT9 DirectionalLight(float r, float g, float b, float sr, float sg, float 
     return light;
 }
 
-class CarRenderTest : public testing::Test {
+class CarRenderTest : public corvane::testsupport::HeadlessDeviceTest {
 protected:
+    CarRenderTest() : HeadlessDeviceTest(SIZE, SIZE, D3DFMT_D24S8) {}
+
     void SetUp() override
     {
-        liveAtStart = D3D9LiveObjectCount();
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = SIZE;
-        pp.BackBufferHeight = SIZE;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &device),
-                  D3D_OK);
+        HeadlessDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         std::ifstream in(DATA + "car.x", std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_EQ(xfile::ParseXFile(bytes.data(), bytes.size(), scene), xfile::ParseStatus::Ok);
@@ -70,12 +59,8 @@ protected:
             for (auto& [name, texture] : textures)
                 if (texture)
                     texture->Release();
-            EXPECT_EQ(device->Release(), 0u);
         }
-        if (d3d) {
-            EXPECT_EQ(d3d->Release(), 0u);
-        }
-        EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
+        HeadlessDeviceTest::TearDown();
     }
 
     IDirect3DTexture9* Texture(const std::string& name)
@@ -227,9 +212,6 @@ protected:
         return c;
     }
 
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    unsigned liveAtStart = 0;
     xfile::SceneData scene;
     std::map<std::string, IDirect3DTexture9*> textures;
 };

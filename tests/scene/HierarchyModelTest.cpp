@@ -3,7 +3,7 @@
 #include "scene/HierarchyAllocator.h"
 #include "scene/HierarchyModel.h"
 #include "scene/Mesh.h"
-#include "tests/platform/d3dx9/texture/HeadlessDevice.h"
+#include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ const char kModel[] =
     " Frame B { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }\n"
     "  Frame wheel_fl { } } }\n";
 
-class HierarchyModelTest : public d3dx_test::HeadlessDeviceTest {
+class HierarchyModelTest : public corvane::testsupport::HeadlessDeviceTest {
 protected:
     std::string Write(const std::string& name, const std::string& text)
     {

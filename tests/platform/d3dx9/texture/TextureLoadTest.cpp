@@ -2,8 +2,8 @@
 // key, path matching and failures.
 #include "platform/d3dx9/texture/DxtCodec.h"
 #include "platform/d3dx9/texture/texture.h"
-#include "tests/platform/d3dx9/texture/HeadlessDevice.h"
 #include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using namespace image_files;
 
 namespace {
 
-class TextureLoad : public d3dx_test::HeadlessDeviceTest {
+class TextureLoad : public corvane::testsupport::HeadlessDeviceTest {
 protected:
     void SetUp() override
     {

@@ -2,8 +2,8 @@
 // allocator that records what the loader hands it.
 #include "platform/d3dx9/xfile/XFileParser.h"
 #include "platform/d3dx9/xfile/xfile.h"
-#include "tests/platform/d3dx9/texture/HeadlessDevice.h"
 #include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ void ModelFrameNames(const std::vector<xfile::FrameData>& frames, std::vector<st
     }
 }
 
-class HierarchyLoad : public d3dx_test::HeadlessDeviceTest {
+class HierarchyLoad : public corvane::testsupport::HeadlessDeviceTest {
 protected:
     void TearDown() override
     {
