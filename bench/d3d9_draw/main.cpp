@@ -5,6 +5,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3d9/fixed_function.h"
 #include "platform/d3d9/gl.h"
+#include "tests/support/HeadlessDevice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -105,18 +106,9 @@ struct DevicePath {
         if (d3d == nullptr) {
             return false;
         }
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE, &pp, &device))) {
+        if (FAILED(corvane::testsupport::CreateHeadlessDevice(
+                d3d, corvane::testsupport::HeadlessPresentParameters(kWidth, kHeight, D3DFMT_D24S8), &device,
+                D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE))) {
             return false;
         }
         vertexCount = static_cast<UINT>(mesh.vertices.size());

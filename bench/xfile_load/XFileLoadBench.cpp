@@ -1,6 +1,7 @@
 // Times D3DXLoadMeshHierarchyFromXA with a plain allocator against assimp's aiImportFile
 // (no post-processing) on the largest corpus files and on a generated mesh of about one
 // million faces in text and binary form. Prints the median of several runs per file.
+#include "bench/support/BenchDevice.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
@@ -180,30 +181,14 @@ void WriteGrid(int side, const std::string& textPath, const std::string& binaryP
     std::ofstream(binaryPath, std::ios::binary) << binary;
 }
 
-IDirect3DDevice9* CreateHeadlessDevice(IDirect3D9* d3d)
-{
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 16;
-    pp.BackBufferHeight = 16;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    IDirect3DDevice9* device = nullptr;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);
-    return device;
-}
-
 } // namespace
 
 int main()
 {
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = d3d ? CreateHeadlessDevice(d3d) : nullptr;
-    if (device == nullptr) {
-        std::fprintf(stderr, "no Direct3D device\n");
+    const corvane::bench::BenchDevice benchDevice(16, 16);
+    IDirect3DDevice9* device = benchDevice.Device();
+    if (device == nullptr)
         return 1;
-    }
     const std::string corpus = std::string(CORVANE_SHARED_DIR) + "/data/x/";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane_xfile_bench";
     std::filesystem::create_directories(folder);
@@ -247,7 +232,5 @@ int main()
                     theirs > 0 && ours > 0 ? ours / theirs : 0.0);
     }
     std::filesystem::remove_all(folder);
-    device->Release();
-    d3d->Release();
     return 0;
 }
