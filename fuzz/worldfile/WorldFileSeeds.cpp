@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/OutputFolder.h"
 #include "tools/zolwriter/ZolExamples.h"
 #include "tools/zolwriter/ZolWriter.h"
 
@@ -53,12 +54,10 @@ std::vector<ZolWriter> Seeds()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder(argv[1]);
-    std::filesystem::create_directories(folder);
+    std::string folderName;
+    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
+        return status;
+    const std::filesystem::path folder(folderName);
     int index = 0;
     for (const ZolWriter& seed : Seeds()) {
         const std::string path = (folder / ("seed-" + std::to_string(index++) + ".zol")).string();
