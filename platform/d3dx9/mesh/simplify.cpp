@@ -5,6 +5,7 @@
 #include "platform/d3dx9/mesh/simplify.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 
 namespace corvane::mesh {
@@ -66,6 +67,7 @@ class Simplifier {
   void AddBoundaryPlanes();
   bool BestCollapse(uint32_t point, Candidate* best);
   double AttributeDistance(uint32_t a, uint32_t b) const;
+  void CollectWeightedComponents();
   bool Collapse(uint32_t from, uint32_t to);
 
   const SimplifyInput& in_;
@@ -84,6 +86,12 @@ class Simplifier {
   std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
   std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
   std::vector<FanEdge> outgoing_, incoming_;
+  std::vector<uint8_t> inMatched_;  // per incoming edge: an outgoing edge ends where it starts
+  struct WeightedComponent {
+    VertexComponent component;
+    double weight;
+  };
+  std::vector<WeightedComponent> weighted_;  // components whose distance costs something
   std::vector<uint32_t> scratchA_;
   std::vector<uint32_t> mark_;  // point -> stamp_ while it neighbours the collapsing point
   uint32_t stamp_ = 0;
@@ -144,6 +152,7 @@ Simplifier::Simplifier(const SimplifyInput& input)
     }
     extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
   }
+  CollectWeightedComponents();
   aliveFaces_ = faceCount_;
   aliveVertices_ = vertexCount_;
   out_.parent.assign(vertexCount_, kNeverRemoved);
@@ -197,9 +206,10 @@ PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
   for (uint32_t i = fanStart_[point]; i < fanStart_[point + 1]; ++i) {
     const uint32_t c = fanCorners_[i], f = c / 3, k = c % 3;
     if (!faceAlive_[f]) continue;
-    const uint32_t wedge = Resolve(corners_[c]);
-    const uint32_t next = Resolve(corners_[3 * f + (k + 1) % 3]);
-    const uint32_t prev = Resolve(corners_[3 * f + (k + 2) % 3]);
+    // Corners are resolved at the start of every pass, and points are classified only then.
+    const uint32_t wedge = corners_[c];
+    const uint32_t next = corners_[3 * f + (k + 1) % 3];
+    const uint32_t prev = corners_[3 * f + (k + 2) % 3];
     outgoing_.push_back({pointOf_[next], f, wedge, next});
     incoming_.push_back({pointOf_[prev], f, wedge, prev});
   }
@@ -209,29 +219,34 @@ PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
     if (count < 2) ends[count] = end;
     ++count;
   };
-  for (const FanEdge& out : outgoing_) {
-    const FanEdge* twin = nullptr;
+  // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
+  // (and any edge of the same direction), and marks the incoming edges it matches.
+  const size_t n = outgoing_.size();
+  inMatched_.assign(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const FanEdge& out = outgoing_[i];
+    size_t twin = n;
     uint32_t twins = 0, sameWay = 0;
-    for (const FanEdge& in : incoming_) {
-      if (in.point == out.point) {
-        twin = &in;
-        ++twins;
+    for (size_t j = 0; j < n; ++j) {
+      const bool isTwin = incoming_[j].point == out.point;
+      if (isTwin) {
+        twin = j;
+        inMatched_[j] = 1;
       }
+      twins += isTwin;
+      sameWay += outgoing_[j].point == out.point;
     }
-    for (const FanEdge& other : outgoing_) sameWay += other.point == out.point;
     if (twins > 1 || sameWay > 1) {
       manifold = false;
     } else if (twins == 0) {
       note(open, out.point);
-    } else if (twin->wedge != out.wedge || twin->otherWedge != out.otherWedge ||
-               in_.attributes[twin->face] != in_.attributes[out.face]) {
+    } else if (incoming_[twin].wedge != out.wedge || incoming_[twin].otherWedge != out.otherWedge ||
+               in_.attributes[incoming_[twin].face] != in_.attributes[out.face]) {
       note(seams, out.point);
     }
   }
-  for (const FanEdge& in : incoming_) {
-    bool matched = false;
-    for (const FanEdge& out : outgoing_) matched |= out.point == in.point;
-    if (!matched) note(open, in.point);
+  for (size_t j = 0; j < n; ++j) {
+    if (!inMatched_[j]) note(open, incoming_[j].point);
   }
   if (!manifold) return PointKind::kLocked;
   if (open == 0 && seams == 0) return PointKind::kInterior;
@@ -272,13 +287,8 @@ void Simplifier::AddBoundaryPlanes() {
   }
 }
 
-double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const {
-  if (a == b) return 0;
-  const VertexLayout& layout = *in_.layout;
-  const uint8_t* va = in_.vertices.data + size_t(a) * in_.vertices.stride;
-  const uint8_t* vb = in_.vertices.data + size_t(b) * in_.vertices.stride;
-  double sum = 0;
-  for (const VertexComponent& c : layout.components) {
+void Simplifier::CollectWeightedComponents() {
+  for (const VertexComponent& c : in_.layout->components) {
     float weight = 0;
     if (c.toleranceSlot == kToleranceNormal) weight = in_.weights.normal;
     if (c.toleranceSlot == kToleranceDiffuse) weight = in_.weights.diffuse;
@@ -286,7 +296,17 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const {
     if (c.toleranceSlot >= kToleranceTexcoord0 && c.toleranceSlot < kToleranceTexcoord0 + 8) {
       weight = in_.weights.texcoord[c.toleranceSlot - kToleranceTexcoord0];
     }
-    if (!(weight > 0)) continue;
+    if (weight > 0) weighted_.push_back({c, double(weight)});
+  }
+}
+
+double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const {
+  if (a == b) return 0;
+  const uint8_t* va = in_.vertices.data + size_t(a) * in_.vertices.stride;
+  const uint8_t* vb = in_.vertices.data + size_t(b) * in_.vertices.stride;
+  double sum = 0;
+  for (const WeightedComponent& w : weighted_) {
+    const VertexComponent& c = w.component;
     double d2 = 0;
     for (uint32_t k = 0; k < c.count; ++k) {
       double x, y;
@@ -302,7 +322,7 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const {
       }
       d2 += (x - y) * (x - y);
     }
-    if (std::isfinite(d2)) sum += weight * d2;
+    if (std::isfinite(d2)) sum += w.weight * d2;
   }
   return sum;
 }
@@ -312,7 +332,9 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best) {
   const PointKind kind = Classify(point, ends);
   if (kind == PointKind::kLocked || outgoing_.empty()) return false;
   double fanArea = 0;
-  for (const FanEdge& e : outgoing_) fanArea += 0.5 * Length(originalNormal_[e.face]);
+  if (!weighted_.empty()) {
+    for (const FanEdge& e : outgoing_) fanArea += 0.5 * Length(originalNormal_[e.face]);
+  }
   double bestCost = INFINITY;
   uint32_t bestTarget = kNoNeighbour;
   auto consider = [&](const FanEdge& e) {
@@ -320,7 +342,7 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best) {
     const Vec3 target = PointPosition(e.point);
     const Vec3 d = target - PointPosition(point);
     double cost = quadrics_[point].Error(target);
-    cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
+    if (fanArea > 0) cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
     cost *= pointWeight_[point];
     if (cost < bestCost) {
       bestCost = cost;
@@ -459,15 +481,26 @@ CollapseSequence Simplifier::Run() {
       if (best_[p].to != kNoNeighbour) candidates.push_back(best_[p]);
     }
     if (candidates.empty()) break;
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-    // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates.
-    const float limit = kPassCostFactor * candidates[size_t(double(candidates.size()) * kPassQuantile)].cost;
+    auto cheaper = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };
+    // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates;
+    // only those are sorted, the rest only when none of them can be made.
+    const auto quantile = candidates.begin() + std::ptrdiff_t(double(candidates.size()) * kPassQuantile);
+    std::nth_element(candidates.begin(), quantile, candidates.end(), cheaper);
+    const float limit = kPassCostFactor * quantile->cost;
+    const auto within = std::partition(quantile, candidates.end(), [&](const Candidate& c) { return c.cost <= limit; });
+    std::sort(candidates.begin(), within, cheaper);
     uint32_t performed = 0;
-    for (const Candidate& c : candidates) {
-      if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) break;
-      if (c.cost > limit && performed > 0) break;
-      performed += Collapse(c.from, c.to);
+    auto perform = [&](auto first, auto last, bool firstOnly) {
+      for (auto c = first; c != last; ++c) {
+        if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) return;
+        performed += Collapse(c->from, c->to);
+        if (firstOnly && performed > 0) return;
+      }
+    };
+    perform(candidates.begin(), within, false);
+    if (performed == 0) {
+      std::sort(within, candidates.end(), cheaper);
+      perform(within, candidates.end(), true);
     }
     if (performed == 0) break;
   }
