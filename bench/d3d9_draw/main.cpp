@@ -2,12 +2,12 @@
 // drawn through the device against the same triangles drawn by plain OpenGL with the same
 // shader and state; (b) the cost of one object-and-attribute step of the scene's draw loop
 // (SetMaterial, SetTexture, DrawIndexedPrimitive of no faces).
+#include "bench/support/Timing.h"
 #include "platform/d3d9.h"
 #include "platform/d3d9/fixed_function.h"
 #include "platform/d3d9/gl.h"
 #include "tests/support/HeadlessDevice.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,12 +82,6 @@ D3DLIGHT9 Light()
     light.Specular = {1, 1, 1, 1};
     light.Direction = {0.3f, -0.4f, 1};
     return light;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The device path: everything through IDirect3DDevice9.
@@ -347,6 +341,7 @@ double FrameMilliseconds(Path& path)
 
 int main()
 {
+    using corvane::bench::Median;
     const Mesh mesh = MakeMesh();
     DevicePath device;
     PlainPath plain;

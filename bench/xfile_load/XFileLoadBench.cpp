@@ -2,19 +2,17 @@
 // (no post-processing) on the largest corpus files and on a generated mesh of about one
 // million faces in text and binary form. Prints the median of several runs per file.
 #include "bench/support/BenchDevice.h"
+#include "bench/support/Timing.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,19 +51,6 @@ public:
         return S_OK;
     }
 };
-
-double MedianSeconds(int runs, const std::function<bool()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work())
-            return -1.0;
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void PutWord(std::string& out, uint16_t v)
 {
@@ -185,6 +170,7 @@ void WriteGrid(int side, const std::string& textPath, const std::string& binaryP
 
 int main()
 {
+    using corvane::bench::MedianSeconds;
     const corvane::bench::BenchDevice benchDevice(16, 16);
     IDirect3DDevice9* device = benchDevice.Device();
     if (device == nullptr)
