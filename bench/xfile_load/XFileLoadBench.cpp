@@ -5,6 +5,7 @@
 #include "bench/support/Timing.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
+#include "tests/support/PlainAllocator.h"
 
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
@@ -17,40 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Frames and containers as plain records, the containers holding one mesh reference.
-class PlainAllocator : public ID3DXAllocateHierarchy {
-public:
-    HRESULT CreateFrame(LPCSTR Name, LPD3DXFRAME* out) override
-    {
-        D3DXFRAME* frame = new D3DXFRAME{};
-        frame->Name = Name ? strdup(Name) : nullptr;
-        D3DXMatrixIdentity(&frame->TransformationMatrix);
-        *out = frame;
-        return S_OK;
-    }
-    HRESULT CreateMeshContainer(LPCSTR, const D3DXMESHDATA* data, const D3DXMATERIAL*, const D3DXEFFECTINSTANCE*,
-                                DWORD, const DWORD*, LPD3DXSKININFO, LPD3DXMESHCONTAINER* out) override
-    {
-        D3DXMESHCONTAINER* container = new D3DXMESHCONTAINER{};
-        container->MeshData = *data;
-        data->pMesh->AddRef();
-        *out = container;
-        return S_OK;
-    }
-    HRESULT DestroyFrame(LPD3DXFRAME frame) override
-    {
-        free(frame->Name);
-        delete frame;
-        return S_OK;
-    }
-    HRESULT DestroyMeshContainer(LPD3DXMESHCONTAINER container) override
-    {
-        container->MeshData.pMesh->Release();
-        delete container;
-        return S_OK;
-    }
-};
 
 void PutWord(std::string& out, uint16_t v)
 {
@@ -197,7 +164,7 @@ int main()
         {"grid 1,002,528 faces (binary)", gridBinary, 3},
     };
     std::printf("%-42s %12s %12s %8s\n", "file", "ours (ms)", "assimp (ms)", "ratio");
-    PlainAllocator allocator;
+    corvane::testsupport::PlainAllocator allocator;
     for (const Case& c : cases) {
         const double ours = MedianSeconds(c.runs, [&] {
             LPD3DXFRAME root = nullptr;

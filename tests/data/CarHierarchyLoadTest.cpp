@@ -3,7 +3,6 @@
 // viewer expects it, and the meshes and their materials arrive.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <strings.h>
@@ -11,51 +10,13 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9/xfile/xfile.h"
 #include "tests/support/HeadlessDeviceTest.h"
+#include "tests/support/PlainAllocator.h"
 
 namespace {
 
 const std::string CAR = std::string(CORVANE_SOURCE_DIR) + "/Data/car.x";
 
-// Frames and containers on the heap, names copied, the mesh referenced.
-class PlainAllocator : public ID3DXAllocateHierarchy {
-public:
-    HRESULT CreateFrame(LPCSTR name, LPD3DXFRAME* out) override
-    {
-        auto* frame = new D3DXFRAME{};
-        frame->Name = name ? strdup(name) : nullptr;
-        *out = frame;
-        return S_OK;
-    }
-    HRESULT CreateMeshContainer(LPCSTR name, const D3DXMESHDATA* meshData, const D3DXMATERIAL* materials,
-                                const D3DXEFFECTINSTANCE*, DWORD materialCount, const DWORD*, LPD3DXSKININFO,
-                                LPD3DXMESHCONTAINER* out) override
-    {
-        auto* container = new D3DXMESHCONTAINER{};
-        container->Name = name ? strdup(name) : nullptr;
-        container->MeshData = *meshData;
-        container->MeshData.pMesh->AddRef();
-        container->NumMaterials = materialCount;
-        for (DWORD i = 0; i < materialCount; ++i)
-            if (materials[i].pTextureFilename)
-                textures.insert(materials[i].pTextureFilename);
-        *out = container;
-        return S_OK;
-    }
-    HRESULT DestroyFrame(LPD3DXFRAME frame) override
-    {
-        free(frame->Name);
-        delete frame;
-        return S_OK;
-    }
-    HRESULT DestroyMeshContainer(LPD3DXMESHCONTAINER container) override
-    {
-        container->MeshData.pMesh->Release();
-        free(container->Name);
-        delete container;
-        return S_OK;
-    }
-    std::set<std::string> textures;
-};
+using corvane::testsupport::PlainAllocator;
 
 const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
 {
