@@ -156,6 +156,17 @@ protected:
         }
         ReadExactBuffered(buffer, count);
     }
+    // The next count bytes, consumed, when the buffer already holds all of them; else
+    // null and nothing consumed. Lets a reader of many small fields take them in place.
+    const uint8_t* TakeBuffered(size_t count)
+    {
+        if (count - 1 < bufferFill - bufferPos) {
+            const uint8_t* bytes = readBuffer + bufferPos;
+            bufferPos += count;
+            return bytes;
+        }
+        return nullptr;
+    }
     // Bytes from the current position to the chunk's footer; negative past it.
     int64_t BytesLeftInChunk(const OpenChunk* chunk);
     static int64_t FooterPosition(const OpenChunk* chunk);

@@ -70,6 +70,48 @@ uint64_t VertexSize(uint32_t flags, uint8_t setCount, const uint8_t* dims)
     return size;
 }
 
+// The coordinate layout of one vertex list.
+struct CoordinateLayout {
+    bool present;     // the vertices carry sets
+    uint8_t setCount; // K
+    const uint8_t* dims;
+    uint8_t firstSet; // the first set of a dimension above 0
+    size_t bytes;     // all sets' floats, which follow one another in the file and in memory
+};
+
+// Fills one vertex with the parts flags name, in the file's order; read(target, size)
+// supplies the next size bytes.
+template <typename Reader>
+void ReadVertex(SurfaceVertex& vertex, uint32_t flags, const CoordinateLayout& layout, Reader&& read)
+{
+    if (flags & VERTEX_POSITION) {
+        read(vertex.position, sizeof vertex.position);
+    }
+    if (flags & VERTEX_AUX_A) {
+        read(&vertex.auxValueA, 4);
+    }
+    if (flags & VERTEX_NORMAL) {
+        read(vertex.normal, sizeof vertex.normal);
+    }
+    if (flags & VERTEX_AUX_B) {
+        read(&vertex.auxValueB, 4);
+    }
+    if (flags & VERTEX_AUX_C) {
+        read(&vertex.auxValueC, 4);
+    }
+    if (flags & VERTEX_AUX_D) {
+        read(&vertex.auxValueD, 4);
+    }
+    if (layout.present) {
+        if (!vertex.AllocTexCoordSets(layout.setCount, layout.dims)) {
+            throw CHUNKERR_NOMEMORY;
+        }
+        if (layout.bytes > 0) {
+            read(vertex.texCoordSets[layout.firstSet], layout.bytes);
+        }
+    }
+}
+
 } // namespace
 
 int WorldFileLoader::OnMeshChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
@@ -246,36 +288,24 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
     if (first < 0) {
         throw CHUNKERR_NOMEMORY;
     }
-    const bool coordinates = (flags & VERTEX_TEXCOORDS) && setCount > 0;
+    CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, setCount, dims, 0, 0};
+    for (uint8_t i = setCount; i-- > 0;) {
+        if (dims[i] > 0) {
+            layout.firstSet = i;
+            layout.bytes += 4u * dims[i];
+        }
+    }
     for (int v = first; v < first + count; ++v) {
         SurfaceVertex& vertex = surface->vertices[v];
-        if (flags & VERTEX_POSITION) {
-            ReadExact(vertex.position, sizeof vertex.position);
-        }
-        if (flags & VERTEX_AUX_A) {
-            ReadExact(&vertex.auxValueA, 4);
-        }
-        if (flags & VERTEX_NORMAL) {
-            ReadExact(vertex.normal, sizeof vertex.normal);
-        }
-        if (flags & VERTEX_AUX_B) {
-            ReadExact(&vertex.auxValueB, 4);
-        }
-        if (flags & VERTEX_AUX_C) {
-            ReadExact(&vertex.auxValueC, 4);
-        }
-        if (flags & VERTEX_AUX_D) {
-            ReadExact(&vertex.auxValueD, 4);
-        }
-        if (coordinates) {
-            if (!vertex.AllocTexCoordSets(setCount, dims)) {
-                throw CHUNKERR_NOMEMORY;
-            }
-            for (uint8_t i = 0; i < setCount; ++i) {
-                if (dims[i] > 0) {
-                    ReadExact(vertex.texCoordSets[i], 4u * dims[i]);
-                }
-            }
+        // A vertex the read buffer holds whole is taken in place; one that crosses the
+        // buffer's end is read part by part. Both take the parts in the same order.
+        if (const uint8_t* bytes = TakeBuffered(vertexSize)) {
+            ReadVertex(vertex, flags, layout, [&bytes](void* target, size_t size) {
+                std::memcpy(target, bytes, size);
+                bytes += size;
+            });
+        } else {
+            ReadVertex(vertex, flags, layout, [this](void* target, size_t size) { ReadExact(target, size); });
         }
     }
 }

@@ -40,13 +40,6 @@ bool GrowArray(T** array, size_t count, size_t capacity)
 
 } // namespace
 
-SurfaceVertex::SurfaceVertex()
-    : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
-      texCoordSets(nullptr), inlineSets()
-{}
-
-SurfaceVertex::~SurfaceVertex() { FreeTexCoordSets(); }
-
 SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
 {
     if (this != &other) {
@@ -77,46 +70,8 @@ SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
 }
 
 // The set pointers and all their floats share one block: inside the vertex when they
-// fit, else one allocation.
-bool SurfaceVertex::AllocTexCoordSets(uint8_t count, const uint8_t* dims)
-{
-    FreeTexCoordSets();
-    if (count == 0) {
-        return true;
-    }
-    size_t floats = 0;
-    for (uint8_t i = 0; i < count; ++i) {
-        floats += dims[i];
-    }
-    const size_t bytes = count * sizeof(float*) + floats * sizeof(float);
-    void* block = inlineSets;
-    if (bytes <= sizeof inlineSets) {
-        std::memset(inlineSets, 0, sizeof inlineSets);
-    } else {
-        block = std::calloc(1, bytes);
-        if (!block) {
-            return false;
-        }
-    }
-    float** sets = static_cast<float**>(block);
-    float* next = reinterpret_cast<float*>(sets + count);
-    for (uint8_t i = 0; i < count; ++i) {
-        sets[i] = dims[i] > 0 ? next : nullptr;
-        next += dims[i];
-    }
-    texCoordSets = sets;
-    texCoordSetCount = count;
-    return true;
-}
-
-void SurfaceVertex::FreeTexCoordSets()
-{
-    if (texCoordSets != reinterpret_cast<float**>(inlineSets)) {
-        std::free(texCoordSets);
-    }
-    texCoordSets = nullptr;
-    texCoordSetCount = 0;
-}
+// fit (see AllocTexCoordSets), else one allocation.
+void* SurfaceVertex::AllocSetBlock(size_t bytes) { return std::calloc(1, bytes); }
 
 MeshSurface::MeshSurface()
     : surfaceFlags(0), auxTriple(), auxByte(0), style(0), block(), layerCount(0), textureLayers(nullptr),

@@ -8,7 +8,10 @@
 // (one chunk after another) costs linear, not quadratic, time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "worldfile/ChunkFile.h"
 
@@ -32,18 +35,58 @@ struct SurfaceVertex {
     uint8_t texCoordSetCount;
     float** texCoordSets; // texCoordSetCount sets; null entries for sets of dimension 0
 
-    SurfaceVertex();
-    ~SurfaceVertex();
+    SurfaceVertex()
+        : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
+          texCoordSets(nullptr), inlineSets()
+    {}
+    ~SurfaceVertex() { FreeTexCoordSets(); }
     SurfaceVertex(const SurfaceVertex&) = delete;
     SurfaceVertex& operator=(const SurfaceVertex&) = delete;
     // Takes the other vertex's values and coordinate sets, leaving it without sets.
     SurfaceVertex& operator=(SurfaceVertex&& other) noexcept;
 
-    // Replaces the sets by count new zeroed sets, set i holding dims[i] floats.
-    bool AllocTexCoordSets(uint8_t count, const uint8_t* dims);
+    // Replaces the sets by count new zeroed sets, set i holding dims[i] floats. The
+    // sets' floats lie one after another in set order. Inline, as a load calls it once
+    // for every vertex.
+    bool AllocTexCoordSets(uint8_t count, const uint8_t* dims)
+    {
+        FreeTexCoordSets();
+        if (count == 0) {
+            return true;
+        }
+        size_t floats = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            floats += dims[i];
+        }
+        const size_t bytes = count * sizeof(float*) + floats * sizeof(float);
+        void* block = inlineSets;
+        if (bytes <= sizeof inlineSets) {
+            std::memset(inlineSets, 0, sizeof inlineSets);
+        } else if (!(block = AllocSetBlock(bytes))) {
+            return false;
+        }
+        float** sets = static_cast<float**>(block);
+        float* next = reinterpret_cast<float*>(sets + count);
+        for (uint8_t i = 0; i < count; ++i) {
+            sets[i] = dims[i] > 0 ? next : nullptr;
+            next += dims[i];
+        }
+        texCoordSets = sets;
+        texCoordSetCount = count;
+        return true;
+    }
 
 private:
-    void FreeTexCoordSets();
+    void FreeTexCoordSets()
+    {
+        if (texCoordSets && texCoordSets != reinterpret_cast<float**>(inlineSets)) {
+            std::free(texCoordSets);
+        }
+        texCoordSets = nullptr;
+        texCoordSetCount = 0;
+    }
+    // A zeroed heap block for the sets of a layout too large for inlineSets, or null.
+    static void* AllocSetBlock(size_t bytes);
 
     // Storage for small layouts (one set of up to two floats, the common case), so that
     // a large world's vertices need no allocation each; larger layouts go to the heap.

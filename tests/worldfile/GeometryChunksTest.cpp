@@ -209,6 +209,60 @@ TEST(GeometryChunks, VertexListsFollowTheirFlagsAndLayout)
     EXPECT_EQ(s[3]->vertices[0].texCoordSets, nullptr);
 }
 
+// Lists long enough that many vertices straddle the reader's buffer boundaries at
+// changing offsets; every part of every vertex must still land in its place.
+TEST(GeometryChunks, LongVertexListsKeepEveryPartOfEveryVertex)
+{
+    constexpr int COUNT = 6000;
+    const std::vector<std::vector<uint8_t>> layouts = {{3, 0, 1}, {5, 2}};
+    std::vector<ZolVertexList> lists;
+    for (const std::vector<uint8_t>& dims : layouts) {
+        ZolVertexList list{0,
+                           ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_POSITION |
+                               ZolWriter::VERTEX_AUX_A | ZolWriter::VERTEX_NORMAL,
+                           dims,
+                           {}};
+        const size_t floats = dims.size() == 3 ? 4 : 7;
+        for (int i = 0; i < COUNT; ++i) {
+            std::vector<float> coordinates(floats);
+            for (size_t f = 0; f < floats; ++f) {
+                coordinates[f] = static_cast<float>(i) + 0.125f * static_cast<float>(f);
+            }
+            ZolVertex vertex = Vertex(static_cast<float>(i), coordinates);
+            vertex.auxValueA = static_cast<uint32_t>(i) * 3;
+            list.vertices.push_back(vertex);
+        }
+        lists.push_back(list);
+    }
+    ZolWriter writer;
+    writer.MeshChunk(ZolMesh{}, std::vector<ZolSurface>(lists.size()), {}, lists);
+    WorldFileLoader loader;
+    ASSERT_EQ(Load(loader, writer), 0u);
+
+    for (size_t s = 0; s < layouts.size(); ++s) {
+        const MeshSurface* surface = loader.meshes[0]->surfaces[s];
+        ASSERT_EQ(surface->vertexCount, COUNT);
+        const std::vector<uint8_t>& dims = layouts[s];
+        for (int i = 0; i < COUNT; ++i) {
+            const SurfaceVertex& v = surface->vertices[i];
+            ASSERT_EQ(v.position[2], static_cast<float>(i) + 2) << "surface " << s << " vertex " << i;
+            ASSERT_EQ(v.auxValueA, static_cast<uint32_t>(i) * 3);
+            ASSERT_EQ(v.normal[1], 1.0f);
+            ASSERT_EQ(v.texCoordSetCount, dims.size());
+            size_t f = 0;
+            for (size_t set = 0; set < dims.size(); ++set) {
+                if (dims[set] == 0) {
+                    ASSERT_EQ(v.texCoordSets[set], nullptr);
+                }
+                for (uint8_t d = 0; d < dims[set]; ++d, ++f) {
+                    ASSERT_EQ(v.texCoordSets[set][d], static_cast<float>(i) + 0.125f * static_cast<float>(f))
+                        << "surface " << s << " vertex " << i << " set " << set;
+                }
+            }
+        }
+    }
+}
+
 TEST(GeometryChunks, ChunksNeedTheirParents)
 {
     const ZolVertexList list{0, ZolWriter::VERTEX_POSITION, {}, {Vertex(5)}};
