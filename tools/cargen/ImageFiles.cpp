@@ -1,5 +1,6 @@
 // PNG, JPEG and BMP writers of the data generators.
 #include "tools/cargen/ImageFiles.h"
+#include "tools/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,18 +22,6 @@ using FilePointer = std::unique_ptr<FILE, FileCloser>;
 uint8_t ToByte(double channel)
 {
     return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255.0));
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
 }
 
 } // namespace

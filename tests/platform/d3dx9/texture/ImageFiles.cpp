@@ -1,6 +1,7 @@
 // Writers of the test images. BMP and TGA are written field by field so that each
 // variant of the format is exercised exactly.
 #include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tools/LittleEndian.h"
 
 #include <png.h>
 
@@ -14,18 +15,6 @@
 
 namespace image_files {
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 const uint32_t kPalette[16] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080,
                                0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF, 0xFF404040, 0xFF102030, 0xFF405060,
@@ -129,20 +118,20 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
         data.push_back(0), data.push_back(1);
     std::vector<uint8_t> out = {'B', 'M'};
     const uint32_t offset = 14 + 40 + colors * 4;
-    Put32(out, offset + static_cast<uint32_t>(data.size()));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, w);
-    Put32(out, topDown ? static_cast<uint32_t>(-static_cast<int32_t>(h)) : h);
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, compression);
-    Put32(out, static_cast<uint32_t>(data.size()));
-    Put32(out, 2835), Put32(out, 2835);
-    Put32(out, colors), Put32(out, 0);
+    PutU32(out, offset + static_cast<uint32_t>(data.size()));
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, w);
+    PutU32(out, topDown ? static_cast<uint32_t>(-static_cast<int32_t>(h)) : h);
+    PutU16(out, 1);
+    PutU16(out, bits);
+    PutU32(out, compression);
+    PutU32(out, static_cast<uint32_t>(data.size()));
+    PutU32(out, 2835), PutU32(out, 2835);
+    PutU32(out, colors), PutU32(out, 0);
     for (uint32_t i = 0; i < colors; ++i)
-        Put32(out, kPalette[i] & 0xFFFFFF);
+        PutU32(out, kPalette[i] & 0xFFFFFF);
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -160,11 +149,11 @@ std::vector<uint8_t> MakeTga(TgaKind kind, const Picture& picture)
     case TgaKind::Mapped8: type = 1, bits = 8, mapType = 1; break;
     }
     std::vector<uint8_t> out = {3, mapType, type};
-    Put16(out, 0);
-    Put16(out, mapType ? 16 : 0);
+    PutU16(out, 0);
+    PutU16(out, mapType ? 16 : 0);
     out.push_back(mapType ? 24 : 0);
-    Put16(out, 0), Put16(out, 0);
-    Put16(out, w), Put16(out, h);
+    PutU16(out, 0), PutU16(out, 0);
+    PutU16(out, w), PutU16(out, h);
     out.push_back(bits), out.push_back(descriptor);
     out.insert(out.end(), {'i', 'd', '!'});
     if (mapType)
@@ -283,25 +272,25 @@ std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, uint32_t fourCC, c
                              uint32_t mipCount)
 {
     std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
-    Put32(out, 124);
-    Put32(out, 0x1007 | (mipCount > 1 ? 0x20000 : 0));
-    Put32(out, height);
-    Put32(out, width);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, mipCount);
+    PutU32(out, 124);
+    PutU32(out, 0x1007 | (mipCount > 1 ? 0x20000 : 0));
+    PutU32(out, height);
+    PutU32(out, width);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, mipCount);
     for (int i = 0; i < 11; ++i)
-        Put32(out, 0);
-    Put32(out, 32);
+        PutU32(out, 0);
+    PutU32(out, 32);
     if (fourCC != 0) {
-        Put32(out, 0x4), Put32(out, fourCC);
+        PutU32(out, 0x4), PutU32(out, fourCC);
         for (int i = 0; i < 5; ++i)
-            Put32(out, 0);
+            PutU32(out, 0);
     } else {
-        Put32(out, 0x41), Put32(out, 0), Put32(out, 32);
-        Put32(out, 0xFF0000), Put32(out, 0xFF00), Put32(out, 0xFF), Put32(out, 0xFF000000);
+        PutU32(out, 0x41), PutU32(out, 0), PutU32(out, 32);
+        PutU32(out, 0xFF0000), PutU32(out, 0xFF00), PutU32(out, 0xFF), PutU32(out, 0xFF000000);
     }
-    Put32(out, 0x1000), Put32(out, 0), Put32(out, 0), Put32(out, 0), Put32(out, 0);
+    PutU32(out, 0x1000), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0);
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }

@@ -1,6 +1,7 @@
 // Encoders for the test forms of .x files: MSZIP through zlib's raw deflate with the
 // previous block as dictionary, and a token walk that widens float lists.
 #include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tools/LittleEndian.h"
 
 #include <zlib.h>
 
@@ -12,18 +13,6 @@
 
 namespace xfile_forms {
 namespace {
-
-void PutWord(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutDword(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 uint32_t GetDword(const std::vector<uint8_t>& in, size_t at)
 {
@@ -48,7 +37,7 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& file, size_t blockByte
 {
     std::vector<uint8_t> out(file.begin(), file.begin() + 16);
     std::memcpy(out.data() + 8, std::memcmp(file.data() + 8, "txt ", 4) == 0 ? "tzip" : "bzip", 4);
-    PutDword(out, static_cast<uint32_t>(file.size()));
+    PutU32(out, static_cast<uint32_t>(file.size()));
     size_t previous = 16;
     for (size_t at = 16; at < file.size(); at += blockBytes) {
         const size_t length = std::min(blockBytes, file.size() - at);
@@ -64,8 +53,8 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& file, size_t blockByte
         deflate(&stream, Z_FINISH);
         packed.resize(stream.total_out);
         deflateEnd(&stream);
-        PutWord(out, static_cast<uint16_t>(length));
-        PutWord(out, static_cast<uint16_t>(packed.size() + 2));
+        PutU16(out, static_cast<uint16_t>(length));
+        PutU16(out, static_cast<uint16_t>(packed.size() + 2));
         out.push_back('C');
         out.push_back('K');
         out.insert(out.end(), packed.begin(), packed.end());
@@ -100,7 +89,7 @@ std::vector<uint8_t> WidenBinaryFloats(const std::vector<uint8_t>& file)
             break;
         case 7: {
             const uint32_t count = GetDword(file, at);
-            PutDword(out, count);
+            PutU32(out, count);
             at += 4;
             for (uint32_t i = 0; i < count; ++i) {
                 float narrow = 0;
