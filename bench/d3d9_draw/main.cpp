@@ -100,9 +100,10 @@ struct DevicePath {
         if (d3d == nullptr) {
             return false;
         }
+        const D3DPRESENT_PARAMETERS parameters =
+            corvane::testsupport::HeadlessPresentParameters(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DFMT_D24S8);
         if (FAILED(corvane::testsupport::CreateHeadlessDevice(
-                d3d, corvane::testsupport::HeadlessPresentParameters(kWidth, kHeight, D3DFMT_D24S8), &device,
-                D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE))) {
+                d3d, parameters, &device, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE))) {
             return false;
         }
         vertexCount = static_cast<UINT>(mesh.vertices.size());

@@ -11,8 +11,9 @@ BenchDevice::BenchDevice(UINT width, UINT height, D3DFORMAT depthFormat, DWORD b
 {
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (d3d != nullptr) {
-        testsupport::CreateHeadlessDevice(d3d, testsupport::HeadlessPresentParameters(width, height, depthFormat),
-                                          &device, behaviorFlags);
+        testsupport::CreateHeadlessDevice(
+            d3d, testsupport::HeadlessPresentParameters(width, height, D3DFMT_X8R8G8B8, depthFormat), &device,
+            behaviorFlags);
     }
     if (device == nullptr)
         std::fprintf(stderr, "no Direct3D device\n");
@@ -26,4 +27,4 @@ BenchDevice::~BenchDevice()
         d3d->Release();
 }
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

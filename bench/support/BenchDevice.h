@@ -24,4 +24,4 @@ private:
     IDirect3DDevice9* device = nullptr;
 };
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

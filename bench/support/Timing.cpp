@@ -24,4 +24,4 @@ double MedianSeconds(int runs, const std::function<bool()>& work)
     return Median(std::move(times));
 }
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

@@ -13,4 +13,4 @@ double Median(std::vector<double> values);
 // as a run reports failure.
 double MedianSeconds(int runs, const std::function<bool()>& work);
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

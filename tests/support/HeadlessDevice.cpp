@@ -3,12 +3,13 @@
 
 namespace corvane::testsupport {
 
-D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORMAT depthFormat)
+D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORMAT backBufferFormat,
+                                                D3DFORMAT depthFormat)
 {
     D3DPRESENT_PARAMETERS pp{};
     pp.BackBufferWidth = width;
     pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferFormat = backBufferFormat;
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.Windowed = TRUE;
@@ -25,4 +26,4 @@ HRESULT CreateHeadlessDevice(IDirect3D9* d3d, D3DPRESENT_PARAMETERS parameters, 
     return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, behaviorFlags, &parameters, device);
 }
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

@@ -6,12 +6,14 @@
 
 namespace corvane::testsupport {
 
-// A windowed back buffer of width x height, X8R8G8B8, one buffer, discarded on present,
-// presented at once; with a depthFormat other than D3DFMT_UNKNOWN, an automatic depth buffer.
-D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORMAT depthFormat = D3DFMT_UNKNOWN);
+// A windowed back buffer of width x height in backBufferFormat, one buffer, discarded on
+// present, presented at once; with a depthFormat other than D3DFMT_UNKNOWN, an automatic
+// depth buffer.
+D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORMAT backBufferFormat = D3DFMT_X8R8G8B8,
+                                                D3DFORMAT depthFormat = D3DFMT_UNKNOWN);
 
 // A HAL device on the default adapter with the given parameters; *device is null on failure.
 HRESULT CreateHeadlessDevice(IDirect3D9* d3d, D3DPRESENT_PARAMETERS parameters, IDirect3DDevice9** device,
                              DWORD behaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING);
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

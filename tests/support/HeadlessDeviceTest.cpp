@@ -8,17 +8,16 @@ namespace corvane::testsupport {
 
 HeadlessDeviceTest::HeadlessDeviceTest(UINT width, UINT height, D3DFORMAT depthFormat)
     : backBufferWidth(width), backBufferHeight(height), depthStencilFormat(depthFormat)
-{
-}
+{}
 
 void HeadlessDeviceTest::SetUp()
 {
     liveAtStart = D3D9LiveObjectCount();
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    ASSERT_EQ(CreateHeadlessDevice(
-                  d3d, HeadlessPresentParameters(backBufferWidth, backBufferHeight, depthStencilFormat), &device),
-              D3D_OK);
+    const D3DPRESENT_PARAMETERS parameters =
+        HeadlessPresentParameters(backBufferWidth, backBufferHeight, D3DFMT_X8R8G8B8, depthStencilFormat);
+    ASSERT_EQ(CreateHeadlessDevice(d3d, parameters, &device), D3D_OK);
 }
 
 void HeadlessDeviceTest::TearDown()
@@ -32,4 +31,4 @@ void HeadlessDeviceTest::TearDown()
     EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
 }
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

@@ -28,4 +28,4 @@ private:
     D3DFORMAT depthStencilFormat = D3DFMT_UNKNOWN;
 };
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

@@ -88,4 +88,4 @@ public:
     }
 };
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

@@ -46,4 +46,4 @@ HRESULT PlainAllocator::DestroyMeshContainer(LPD3DXMESHCONTAINER container)
     return S_OK;
 }
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport

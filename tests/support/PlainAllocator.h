@@ -22,4 +22,4 @@ public:
     std::set<std::string> textures;
 };
 
-}  // namespace corvane::testsupport
+} // namespace corvane::testsupport
