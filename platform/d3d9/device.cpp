@@ -445,9 +445,19 @@ HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
         return D3DERR_INVALIDCALL;
     }
     Texture* texture = new Texture(this, Width, Height, Levels, Usage, info, Pool);
-    if (!texture->CreateGl()) {
+    if (!texture->AllocateLevels()) {
         texture->Release();
-        return D3DERR_OUTOFVIDEOMEMORY;
+        return E_OUTOFMEMORY;
+    }
+    // A default-pool texture lives in video memory from the start, so a shortage shows here.
+    // The others are made in GL when first drawn.
+    if (Pool == D3DPOOL_DEFAULT) {
+        MakeCurrent();
+        texture->PrepareGl();
+        if (texture->Stale()) {
+            texture->Release();
+            return D3DERR_OUTOFVIDEOMEMORY;
+        }
     }
     *ppTexture = texture;
     return D3D_OK;

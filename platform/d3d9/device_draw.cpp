@@ -1,5 +1,5 @@
-// Drawing: the recorded state is applied to GL at the first draw after it changed; a draw of
-// no primitives returns before touching GL.
+// Drawing: the recorded state is applied to GL at the first draw after it changed, the bound
+// texture's changed levels uploaded with it; a draw of no primitives returns before touching GL.
 #include "platform/d3d9/device.h"
 
 #include <algorithm>
@@ -104,8 +104,12 @@ bool Device::PrepareDraw(D3DPRIMITIVETYPE type)
     if (dirty & kDirtySampler) {
         ApplySampler();
     }
+    Texture* texture = state.textures[0];
+    if (texture != nullptr && texture->Stale() && texture->PrepareGl()) {
+        dirty |= kDirtyTexture;
+    }
     if (dirty & kDirtyTexture) {
-        glBindTextureUnit(0, state.textures[0] != nullptr ? state.textures[0]->Name() : 0);
+        glBindTextureUnit(0, texture != nullptr ? texture->Name() : 0);
     }
     if (dirty & kDirtyViewport) {
         ApplyViewport();

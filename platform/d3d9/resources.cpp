@@ -1,5 +1,5 @@
 // Buffers, textures and surfaces: memory copies that locks hand out, GL objects that unlocks
-// update.
+// (buffers) or the next draw (textures) update.
 #include "platform/d3d9/resources.h"
 
 #include "platform/d3d9/device.h"
@@ -312,7 +312,7 @@ Texture::Texture(Device* owner, UINT width, UINT height, UINT levelCount, DWORD 
         LevelStore& level = levels[i];
         level.width = std::max(1u, width >> i);
         level.height = std::max(1u, height >> i);
-        level.data.resize(static_cast<size_t>(RowPitch(*format, level.width)) * RowCount(*format, level.height));
+        level.size = static_cast<size_t>(RowPitch(*format, level.width)) * RowCount(*format, level.height);
     }
 }
 
@@ -323,9 +323,21 @@ Texture::~Texture()
     }
 }
 
+bool Texture::AllocateLevels()
+{
+    for (LevelStore& level : levels) {
+        if (!level.data.Allocate(level.size)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Texture::CreateGl()
 {
-    MakeOwnerCurrent();
+    // An error left by an earlier call is not this texture's (GL keeps at most a few flags).
+    for (int flag = 0; flag < 8 && glGetError() != GL_NO_ERROR; ++flag) {
+    }
     glCreateTextures(GL_TEXTURE_2D, 1, &texture);
     glTextureStorage2D(texture, static_cast<GLsizei>(levels.size()), format->internalFormat,
                        static_cast<GLsizei>(levels[0].width), static_cast<GLsizei>(levels[0].height));
@@ -333,13 +345,41 @@ bool Texture::CreateGl()
         glTextureParameteriv(texture, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
     }
     glTextureParameteri(texture, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+    glTextureParameteri(texture, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(lod));
     if (glGetError() != GL_NO_ERROR) {
+        FreeGl();
+        return false;
+    }
+    for (LevelStore& level : levels) {
+        level.dirty = true;
+    }
+    return true;
+}
+
+bool Texture::PrepareGl()
+{
+    if (!stale || device == nullptr) {
+        return false;
+    }
+    const bool created = texture == 0;
+    if (created && !CreateGl()) {
         return false;
     }
     for (UINT i = 0; i < levels.size(); ++i) {
-        Upload(i);
+        if (levels[i].dirty) {
+            Upload(i);
+            levels[i].dirty = false;
+        }
     }
-    return glGetError() == GL_NO_ERROR;
+    stale = false;
+    return created;
+}
+
+void Texture::PreLoad()
+{
+    if (MakeOwnerCurrent()) {
+        PrepareGl();
+    }
 }
 
 void Texture::FreeGl()
@@ -348,6 +388,7 @@ void Texture::FreeGl()
         glDeleteTextures(1, &texture);
     }
     texture = 0;
+    stale = true;
 }
 
 void Texture::Upload(UINT index)
@@ -357,13 +398,13 @@ void Texture::Upload(UINT index)
     const GLsizei height = static_cast<GLsizei>(level.height);
     if (format->kind == FormatKind::Compressed) {
         glCompressedTextureSubImage2D(texture, static_cast<GLint>(index), 0, 0, width, height, format->internalFormat,
-                                      static_cast<GLsizei>(level.data.size()), level.data.data());
+                                      static_cast<GLsizei>(level.size), level.data.Data());
         return;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTextureSubImage2D(texture, static_cast<GLint>(index), 0, 0, width, height, format->pixelFormat,
-                        format->pixelType, level.data.data());
+                        format->pixelType, level.data.Data());
 }
 
 HRESULT Texture::QueryInterface(REFIID riid, void** ppvObject)
@@ -376,7 +417,7 @@ DWORD Texture::SetLOD(DWORD LODNew)
     const DWORD previous = lod;
     if (pool == D3DPOOL_MANAGED) {
         lod = std::min<DWORD>(LODNew, static_cast<DWORD>(levels.size()) - 1);
-        if (MakeOwnerCurrent()) {
+        if (texture != 0 && MakeOwnerCurrent()) {
             glTextureParameteri(texture, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(lod));
         }
     }
@@ -418,7 +459,7 @@ HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* p
     level.locked = true;
     level.readOnly = (Flags & D3DLOCK_READONLY) != 0;
     pLockedRect->Pitch = static_cast<INT>(RowPitch(*format, level.width));
-    pLockedRect->pBits = level.data.data() + offset;
+    pLockedRect->pBits = level.data.Data() + offset;
     return D3D_OK;
 }
 
@@ -427,9 +468,11 @@ HRESULT Texture::UnlockRect(UINT Level)
     if (Level >= levels.size() || !levels[Level].locked) {
         return D3DERR_INVALIDCALL;
     }
-    levels[Level].locked = false;
-    if (!levels[Level].readOnly && MakeOwnerCurrent()) {
-        Upload(Level);
+    LevelStore& level = levels[Level];
+    level.locked = false;
+    if (!level.readOnly) {
+        level.dirty = true;
+        stale = true;
     }
     return D3D_OK;
 }

@@ -1,11 +1,14 @@
 // The resources a device creates: vertex and index buffers, textures and surfaces. Each keeps
 // the application's copy of its contents in memory (locks read and write it there) and the
-// GL object the device draws from, which an unlock brings up to date.
+// GL object the device draws from. A buffer's unlock brings its GL buffer up to date; a
+// texture, as Direct3D's runtime does with managed resources, makes its GL texture and
+// uploads the levels changed since at the first draw that uses it (or at PreLoad).
 #pragma once
 
 #include "platform/d3d9/formats.h"
 #include "platform/d3d9/gl.h"
 #include "platform/d3d9/object.h"
+#include "platform/d3d9/system_memory.h"
 
 #include <memory>
 #include <vector>
@@ -160,12 +163,19 @@ public:
     Texture(Device* owner, UINT width, UINT height, UINT levels, DWORD usage, const FormatInfo* format, D3DPOOL pool);
     ~Texture() override;
 
-    bool CreateGl();
+    // Allocates the memory copies of the levels; false when memory runs out.
+    bool AllocateLevels();
+    // Makes the GL texture if there is none and uploads the levels changed since the last
+    // call; the owner's context must be current. True when the GL texture was made just now
+    // (a texture unit must be bound to it again).
+    bool PrepareGl();
+    // Whether PrepareGl has anything to do.
+    bool Stale() const { return stale; }
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     HRESULT GetDevice(IDirect3DDevice9** ppDevice) override { return GetOwnerDevice(ppDevice); }
     DWORD SetPriority(DWORD) override { return 0; }
     DWORD GetPriority() override { return 0; }
-    void PreLoad() override {}
+    void PreLoad() override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD SetLOD(DWORD LODNew) override;
     DWORD GetLOD() override { return lod; }
@@ -185,12 +195,15 @@ private:
     struct LevelStore {
         UINT width;
         UINT height;
-        std::vector<BYTE> data;
+        size_t size;
+        SystemMemory data;
         bool locked = false;
         bool readOnly = false;
+        bool dirty = true;  // changed since its last upload
         std::unique_ptr<Surface> surface;
     };
 
+    bool CreateGl();
     void Upload(UINT level);
 
     const FormatInfo* format;
@@ -198,6 +211,7 @@ private:
     std::vector<LevelStore> levels;
     DWORD lod = 0;
     GLuint texture = 0;
+    bool stale = true;  // no GL texture yet, or a level is dirty
 };
 
 }  // namespace corvane::d3d9

@@ -1,0 +1,35 @@
+// Zeroed memory for the copies of resources the layer keeps in system memory.
+#pragma once
+
+#include "platform/d3d9/types.h"
+
+#include <cstddef>
+
+namespace corvane::d3d9 {
+
+// A block of zeroed bytes. Blocks of a huge page and more are mapped fresh from the kernel on
+// a huge-page boundary and advised to use huge pages: a 16 MB texture level then costs a few
+// page faults to fill instead of thousands, and little to free.
+class SystemMemory {
+public:
+    SystemMemory() = default;
+    ~SystemMemory();
+    SystemMemory(SystemMemory&& other) noexcept;
+    SystemMemory& operator=(SystemMemory&& other) noexcept;
+    SystemMemory(const SystemMemory&) = delete;
+    SystemMemory& operator=(const SystemMemory&) = delete;
+
+    // Replaces the block by one of byteCount zeroed bytes; false (and empty) when memory runs out.
+    bool Allocate(size_t byteCount);
+    BYTE* Data() const { return data; }
+    size_t Size() const { return size; }
+
+private:
+    void Free();
+
+    BYTE* data = nullptr;
+    size_t size = 0;
+    size_t mapped = 0;  // length of the mapping, or 0 for a block from the heap
+};
+
+}  // namespace corvane::d3d9
