@@ -1,6 +1,7 @@
 // Times D3DXCreateTextureFromFileExA on 2048 x 2048 JPEG and PNG files (3 mip levels,
 // X8R8G8B8 and DXT3, as the scene loads textures) beside decoding the same files alone
-// with libjpeg and libpng. Prints the median of several runs.
+// with libjpeg and libpng, and the upload of the X8R8G8B8 texture to GL that its first draw
+// makes. Prints the median of several runs.
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "platform/d3dx9/texture/Image.h"
@@ -110,6 +111,16 @@ IDirect3DDevice9* CreateHeadlessDevice(IDirect3D9* d3d)
     return device;
 }
 
+IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const std::string& path, D3DFORMAT format)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, format,
+                                            D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                            &texture)))
+        return nullptr;
+    return texture;
+}
+
 } // namespace
 
 int main()
@@ -132,8 +143,8 @@ int main()
         std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(pngBytes.data()), pngBytes.size());
     }
     const int runs = 7;
-    std::printf("%-6s %12s %15s %7s %22s %7s %11s\n", "file", "decode (ms)", "X8R8G8B8 (ms)", "ratio",
-                "same without device (ms)", "ratio", "DXT3 (ms)");
+    std::printf("%-6s %12s %15s %7s %22s %7s %11s %18s\n", "file", "decode (ms)", "X8R8G8B8 (ms)", "ratio",
+                "same without device (ms)", "ratio", "DXT3 (ms)", "X8 to GL (ms)");
     for (const auto& [label, path, decode] :
          {std::tuple{"JPEG", jpeg, &DecodeJpegAlone}, std::tuple{"PNG", png, &DecodePngAlone}}) {
         // Each run decodes into fresh memory, as a loader does.
@@ -142,7 +153,8 @@ int main()
             return d(ReadFile(p), pixels);
         });
         // The loader's own work for X8R8G8B8 with 3 levels: decode, two halvings, conversion
-        // into memory standing for the locked levels.
+        // into memory standing for the locked levels (here in separate passes over each level,
+        // where the loader converts and halves a band of rows at a time).
         std::vector<uint8_t> levels(2048 * 2048 * 4);
         const double cpu = MedianSeconds(runs, [&, p = path] {
             const std::vector<uint8_t> bytes = ReadFile(p);
@@ -161,10 +173,8 @@ int main()
         });
         auto load = [&, p = path](D3DFORMAT format) {
             return MedianSeconds(runs, [&, format] {
-                IDirect3DTexture9* texture = nullptr;
-                if (FAILED(D3DXCreateTextureFromFileExA(device, p.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, format,
-                                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                                        nullptr, &texture)))
+                IDirect3DTexture9* texture = LoadTexture(device, p, format);
+                if (texture == nullptr)
                     return false;
                 texture->Release();
                 return true;
@@ -172,8 +182,21 @@ int main()
         };
         const double x8 = load(D3DFMT_X8R8G8B8);
         const double dxt3 = load(D3DFMT_DXT3);
-        std::printf("%-6s %12.1f %15.1f %7.2f %22.1f %7.2f %11.1f\n", label, alone * 1e3, x8 * 1e3, x8 / alone,
-                    cpu * 1e3, cpu / alone, dxt3 * 1e3);
+        // A managed texture reaches GL at its first draw; PreLoad does that part alone.
+        std::vector<double> uploads;
+        for (int i = 0; i < runs; ++i) {
+            IDirect3DTexture9* texture = LoadTexture(device, path, D3DFMT_X8R8G8B8);
+            if (texture == nullptr)
+                break;
+            const auto start = std::chrono::steady_clock::now();
+            texture->PreLoad();
+            uploads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            texture->Release();
+        }
+        std::sort(uploads.begin(), uploads.end());
+        const double upload = uploads.empty() ? -1.0 : uploads[uploads.size() / 2];
+        std::printf("%-6s %12.1f %15.1f %7.2f %22.1f %7.2f %11.1f %18.1f\n", label, alone * 1e3, x8 * 1e3, x8 / alone,
+                    cpu * 1e3, cpu / alone, dxt3 * 1e3, upload * 1e3);
     }
     if (!std::getenv("CORVANE_BENCH_KEEP")) std::filesystem::remove_all(folder);
     device->Release();

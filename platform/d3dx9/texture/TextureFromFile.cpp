@@ -7,6 +7,7 @@
 #include "platform/d3dx9/texture/PixelConvert.h"
 #include "platform/win32/file_path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -80,6 +81,40 @@ D3DXIMAGE_FILEFORMAT FileKind(texture::ImageFileFormat format)
     }
 }
 
+bool IsBlockFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5;
+}
+
+// Writes a level into its locked memory and makes the next level from it, a band of rows
+// at a time, so each band is still in cache when it is halved. Bands are whole rows of 4x4
+// blocks and pairs of rows, so the result is that of converting and halving the level whole.
+void ConvertAndHalve(D3DFORMAT format, const uint32_t* pixels, UINT width, UINT height, uint8_t* dest, size_t pitch,
+                     std::vector<uint32_t>* next)
+{
+    constexpr size_t kBandBytes = 256 * 1024;
+    const UINT bandRows = std::max<UINT>(4, static_cast<UINT>(kBandBytes / (size_t{width} * 4)) & ~3u);
+    if (next != nullptr) {
+        next->clear();
+        next->reserve(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
+    }
+    std::vector<uint32_t> halved;
+    for (UINT y = 0; y < height; y += bandRows) {
+        const UINT rows = std::min(bandRows, height - y);
+        const uint32_t* band = pixels + static_cast<size_t>(y) * width;
+        texture::ConvertPixels(format, band, width, rows, dest + (IsBlockFormat(format) ? y / 4 : y) * pitch, pitch);
+        if (next == nullptr)
+            continue;
+        // A level one row high halves along its width alone; otherwise an odd last row has no
+        // share in the next level.
+        const UINT pairedRows = height == 1 ? 1 : rows & ~1u;
+        if (pairedRows == 0)
+            continue;
+        texture::HalveBox(band, width, pairedRows, halved);
+        next->insert(next->end(), halved.begin(), halved.end());
+    }
+}
+
 HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, std::vector<uint32_t>& top,
                    UINT width, UINT height)
 {
@@ -89,16 +124,16 @@ HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, st
         HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
         if (FAILED(result))
             return result;
-        texture::ConvertPixels(format, top.data(), width, height, static_cast<uint8_t*>(locked.pBits),
-                               static_cast<size_t>(locked.Pitch));
+        const bool last = level + 1 == levels;
+        ConvertAndHalve(format, top.data(), width, height, static_cast<uint8_t*>(locked.pBits),
+                        static_cast<size_t>(locked.Pitch), last ? nullptr : &next);
         result = texture->UnlockRect(level);
         if (FAILED(result))
             return result;
-        if (level + 1 < levels) {
-            texture::HalveBox(top.data(), width, height, next);
+        if (!last) {
             top.swap(next);
-            width = width / 2 > 0 ? width / 2 : 1;
-            height = height / 2 > 0 ? height / 2 : 1;
+            width = std::max(1u, width / 2);
+            height = std::max(1u, height / 2);
         }
     }
     return D3D_OK;
