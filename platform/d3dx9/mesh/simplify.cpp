@@ -44,6 +44,7 @@ enum class PointKind : uint8_t { kInterior, kBorder, kSeam, kLocked };
 // (wedges) of both ends in that face.
 struct FanEdge {
   uint32_t point, face, wedge, otherWedge;
+  bool matched = false;  // incoming edges: an outgoing edge ends where this one starts
 };
 
 struct Candidate {
@@ -86,7 +87,6 @@ class Simplifier {
   std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
   std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
   std::vector<FanEdge> outgoing_, incoming_;
-  std::vector<uint8_t> inMatched_;  // per incoming edge: an outgoing edge ends where it starts
   struct WeightedComponent {
     VertexComponent component;
     double weight;
@@ -222,7 +222,6 @@ PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
   // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
   // (and any edge of the same direction), and marks the incoming edges it matches.
   const size_t n = outgoing_.size();
-  inMatched_.assign(n, 0);
   for (size_t i = 0; i < n; ++i) {
     const FanEdge& out = outgoing_[i];
     size_t twin = n;
@@ -231,7 +230,7 @@ PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
       const bool isTwin = incoming_[j].point == out.point;
       if (isTwin) {
         twin = j;
-        inMatched_[j] = 1;
+        incoming_[j].matched = true;
       }
       twins += isTwin;
       sameWay += outgoing_[j].point == out.point;
@@ -246,7 +245,7 @@ PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
     }
   }
   for (size_t j = 0; j < n; ++j) {
-    if (!inMatched_[j]) note(open, incoming_[j].point);
+    if (!incoming_[j].matched) note(open, incoming_[j].point);
   }
   if (!manifold) return PointKind::kLocked;
   if (open == 0 && seams == 0) return PointKind::kInterior;
@@ -260,7 +259,8 @@ void Simplifier::AddBoundaryPlanes() {
   if (!(weight > 0)) return;
   uint32_t ends[2];
   for (uint32_t p = 0; p < pointCount_; ++p) {
-    Classify(p, ends);
+    // An interior point has neither open nor seam edges.
+    if (Classify(p, ends) == PointKind::kInterior) continue;
     for (const FanEdge& out : outgoing_) {
       bool open = true, seam = false;
       for (const FanEdge& in : incoming_) {
