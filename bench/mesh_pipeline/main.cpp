@@ -45,6 +45,20 @@ class BenchMesh : public Mesh {
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// The shortest of a few runs, so that the load of a shared machine disturbs the ratio of
+// two timings less.
+constexpr int kTimingRuns = 3;
+template <typename Work>
+double FastestOf(Work&& work) {
+  double fastest = INFINITY;
+  for (int run = 0; run < kTimingRuns; ++run) {
+    const auto start = Clock::now();
+    work();
+    fastest = std::min(fastest, Seconds(start));
+  }
+  return fastest;
+}
+
 // Peak resident memory since the last reset, in MiB (VmHWM, reset through clear_refs).
 void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
@@ -204,11 +218,11 @@ void Run(const std::string& name, ObjMesh obj, bool measureError) {
     ID3DXMesh* source = nullptr;
     if (SUCCEEDED(D3DXCleanMesh(D3DXCLEAN_SIMPLIFICATION, mesh.Plain(), mesh.AdjacencyData(), &source,
                                 cleanedAdjacency.data(), nullptr))) {
-      ID3DXPMesh* alone = nullptr;
-      start = Clock::now();
-      D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
-      generationSeconds = Seconds(start);
-      if (alone) alone->Release();
+      generationSeconds = FastestOf([&] {
+        ID3DXPMesh* alone = nullptr;
+        D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
+        if (alone) alone->Release();
+      });
       source->Release();
     }
   }
@@ -236,14 +250,14 @@ void Run(const std::string& name, ObjMesh obj, bool measureError) {
 
   if (!measureError) return;
   // meshoptimizer's simplification of the same welded, ordered faces.
-  start = Clock::now();
   std::vector<uint32_t> simplified(ordered.indices.size());
-  meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(), ordered.positions.data(),
-                   ordered.positions.size() / 3, 12, 150, FLT_MAX, 0, nullptr);
-  const double referenceMinimumSeconds = Seconds(start);
-  std::printf("  D3DXGeneratePMesh to 50 faces %.3f s, meshopt simplify to 50 faces %.3f s (ratio %.2f); "
+  const double referenceMinimumSeconds = FastestOf([&] {
+    meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(), ordered.positions.data(),
+                     ordered.positions.size() / 3, 12, 150, FLT_MAX, 0, nullptr);
+  });
+  std::printf("  D3DXGeneratePMesh to 50 faces %.3f s, meshopt simplify to 50 faces %.3f s (fastest of %d; ratio %.2f); "
               "PM %u..%u faces\n",
-              generationSeconds, referenceMinimumSeconds, generationSeconds / referenceMinimumSeconds,
+              generationSeconds, referenceMinimumSeconds, kTimingRuns, generationSeconds / referenceMinimumSeconds,
               pmesh->GetMinFaces(), pmesh->GetMaxFaces());
   for (double fraction : {0.10, 0.01}) {
     const uint32_t target = uint32_t(faces * fraction);
