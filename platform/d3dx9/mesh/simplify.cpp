@@ -85,6 +85,7 @@ class Simplifier {
   std::vector<uint32_t> fanStart_, fanCorners_;  // point -> corners 3 f + k at the point
   std::vector<uint32_t> touchedPass_;  // point -> last pass that collapsed onto or from it
   std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
+  std::vector<uint32_t> refused_;      // points whose best collapse was refused
   std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
   std::vector<FanEdge> outgoing_, incoming_;
   struct WeightedComponent {
@@ -467,6 +468,7 @@ CollapseSequence Simplifier::Run() {
   BuildFans();
   AddBoundaryPlanes();
   std::vector<Candidate> candidates;
+  uint32_t performedSinceRetry = 0;
   while (aliveFaces_ > in_.minFaces && aliveVertices_ > in_.minVertices) {
     ++pass_;
     CompactFaces();
@@ -493,8 +495,16 @@ CollapseSequence Simplifier::Run() {
     auto perform = [&](auto first, auto last, bool firstOnly) {
       for (auto c = first; c != last; ++c) {
         if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) return;
-        performed += Collapse(c->from, c->to);
-        if (firstOnly && performed > 0) return;
+        if (touchedPass_[c->from] == pass_ || touchedPass_[c->to] == pass_) continue;
+        if (Collapse(c->from, c->to)) {
+          ++performed;
+          if (firstOnly) return;
+        } else {
+          // Refused collapses are not offered again until the point's fan changes or
+          // the passes run out of collapses.
+          best_[c->from].to = kNoNeighbour;
+          refused_.push_back(c->from);
+        }
       }
     };
     perform(candidates.begin(), within, false);
@@ -502,7 +512,14 @@ CollapseSequence Simplifier::Run() {
       std::sort(within, candidates.end(), cheaper);
       perform(within, candidates.end(), true);
     }
-    if (performed == 0) break;
+    performedSinceRetry += performed;
+    if (performed == 0) {
+      if (performedSinceRetry == 0 || refused_.empty()) break;
+      // Collapses elsewhere may have made refused ones possible: offer them all once more.
+      for (uint32_t p : refused_) stale_[p] = 1;
+      refused_.clear();
+      performedSinceRetry = 0;
+    }
   }
   out_.stepCount = step_;
   return std::move(out_);
