@@ -7,6 +7,8 @@
 #include "platform/d3dx9/texture/Image.h"
 #include "platform/d3dx9/texture/ImageResize.h"
 #include "platform/d3dx9/texture/PixelConvert.h"
+#include "bench/support/BenchDevice.h"
+#include "bench/support/Timing.h"
 #include "tests/platform/d3dx9/texture/ImageFiles.h"
 
 #include <png.h>
@@ -19,7 +21,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -28,18 +29,8 @@
 
 namespace {
 
-double MedianSeconds(int runs, const std::function<bool()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work())
-            return -1.0;
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using corvane::bench::Median;
+using corvane::bench::MedianSeconds;
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {
@@ -97,20 +88,6 @@ image_files::Picture MakePicture(uint32_t size)
     return picture;
 }
 
-IDirect3DDevice9* CreateHeadlessDevice(IDirect3D9* d3d)
-{
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 16;
-    pp.BackBufferHeight = 16;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    IDirect3DDevice9* device = nullptr;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device);
-    return device;
-}
-
 IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const std::string& path, D3DFORMAT format)
 {
     IDirect3DTexture9* texture = nullptr;
@@ -125,12 +102,10 @@ IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const std::string& path
 
 int main()
 {
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    IDirect3DDevice9* device = d3d ? CreateHeadlessDevice(d3d) : nullptr;
-    if (device == nullptr) {
-        std::fprintf(stderr, "no Direct3D device\n");
+    const corvane::bench::BenchDevice benchDevice(16, 16);
+    IDirect3DDevice9* device = benchDevice.Device();
+    if (device == nullptr)
         return 1;
-    }
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane_texture_bench";
     std::filesystem::create_directories(folder);
     const image_files::Picture picture = MakePicture(2048);
@@ -193,13 +168,10 @@ int main()
             uploads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             texture->Release();
         }
-        std::sort(uploads.begin(), uploads.end());
-        const double upload = uploads.empty() ? -1.0 : uploads[uploads.size() / 2];
+        const double upload = uploads.empty() ? -1.0 : Median(uploads);
         std::printf("%-6s %12.1f %15.1f %7.2f %22.1f %7.2f %11.1f %18.1f\n", label, alone * 1e3, x8 * 1e3, x8 / alone,
                     cpu * 1e3, cpu / alone, dxt3 * 1e3, upload * 1e3);
     }
     if (!std::getenv("CORVANE_BENCH_KEEP")) std::filesystem::remove_all(folder);
-    device->Release();
-    d3d->Release();
     return 0;
 }

@@ -1,34 +1,22 @@
 // The headless device fixture of the Direct3D tests.
 #include "tests/platform/d3d9/device_fixture.h"
 
+#include "tests/support/HeadlessDevice.h"
+
 #include <cstring>
 
 namespace corvane::d3d9::test {
 
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format, D3DFORMAT depth)
 {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = format;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = depth != D3DFMT_UNKNOWN;
-    pp.AutoDepthStencilFormat = depth;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return pp;
+    return testsupport::HeadlessPresentParameters(width, height, format, depth);
 }
 
 void DeviceTest::SetUp()
 {
-    liveAtStart = D3D9LiveObjectCount();
-    d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(d3d, nullptr);
-    D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize);
-    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                &device),
-              D3D_OK);
+    HeadlessDeviceTest::SetUp();
+    if (HasFatalFailure())
+        return;
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetFVF(kWorldFvf);
@@ -37,14 +25,9 @@ void DeviceTest::SetUp()
 
 void DeviceTest::TearDown()
 {
-    if (device != nullptr) {
+    if (device != nullptr)
         device->SetTexture(0, nullptr);
-        EXPECT_EQ(device->Release(), 0u);
-    }
-    if (d3d != nullptr) {
-        EXPECT_EQ(d3d->Release(), 0u);
-    }
-    EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
+    HeadlessDeviceTest::TearDown();
 }
 
 Rgb DeviceTest::Pixel(UINT x, UINT y)

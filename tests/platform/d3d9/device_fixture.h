@@ -3,6 +3,7 @@
 
 #include "platform/d3d9.h"
 #include "platform/d3d9/testing.h"
+#include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,11 @@ constexpr DWORD kWorldFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format = D3DFMT_X8R8G8B8,
                                          D3DFORMAT depth = D3DFMT_D24S8);
 
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public testsupport::HeadlessDeviceTest {
 protected:
     static constexpr UINT kSize = 32;
+
+    DeviceTest() : HeadlessDeviceTest(kSize, kSize, D3DFMT_D24S8) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -42,10 +45,6 @@ protected:
     void DrawQuad(float z, float uvScale = 1.0f, float halfSize = 1.0f);
     // A texture of the given levels, each filled with its own colour or a checker of two.
     IDirect3DTexture9* MakeTexture(UINT size, const std::vector<D3DCOLOR>& levelColors, bool checker = false);
-
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    unsigned liveAtStart = 0;
 };
 
 }  // namespace corvane::d3d9::test
