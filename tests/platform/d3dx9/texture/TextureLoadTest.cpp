@@ -1,12 +1,15 @@
 // D3DXCreateTextureFromFileExA on a headless device: sizes, mip chains, formats, colour
 // key, path matching and failures.
 #include "platform/d3dx9/texture/DxtCodec.h"
+#include "platform/d3dx9/texture/ImageResize.h"
+#include "platform/d3dx9/texture/PixelConvert.h"
 #include "platform/d3dx9/texture/texture.h"
 #include "tests/platform/d3dx9/texture/ImageFiles.h"
 #include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +96,79 @@ TEST_F(TextureLoad, MipLevelsAreBoxFilteredHalves)
     EXPECT_EQ(ReadLevel(texture, 1), std::vector<uint32_t>(colors, colors + 4));
     EXPECT_EQ(ReadLevel(texture, 2), std::vector<uint32_t>{0xFF606060});
     texture->Release();
+}
+
+// The next level made from the whole of this one: 2x2 box averages rounded (sum + 2) / 4, an
+// odd last row or column left out, a side of 1 averaged along the other side alone.
+std::vector<uint32_t> HalveWhole(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height)
+{
+    const uint32_t halfWidth = std::max(1u, width / 2), halfHeight = std::max(1u, height / 2);
+    std::vector<uint32_t> out;
+    for (uint32_t y = 0; y < halfHeight; ++y)
+        for (uint32_t x = 0; x < halfWidth; ++x) {
+            const uint32_t x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
+            const uint32_t y0 = 2 * y, y1 = std::min(2 * y + 1, height - 1);
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto channel = [&](uint32_t px, uint32_t py) { return (pixels[py * width + px] >> shift) & 255; };
+                pixel |= ((channel(x0, y0) + channel(x1, y0) + channel(x0, y1) + channel(x1, y1) + 2) / 4) << shift;
+            }
+            out.push_back(pixel);
+        }
+    return out;
+}
+
+TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
+{
+    // Several bands of rows per level at 600 and 1024 wide, with detail down to single
+    // pixels so any row or band put out of place changes the halved levels.
+    Picture picture{600, 500, {}};
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x) {
+            const uint32_t hash = (x * 2654435761u) ^ (y * 40503u + (x >> 3) * 977u);
+            picture.pixels.push_back(0xFF000000u | (x & 255) << 16 | (y & 255) << 8 | (hash >> 13 & 255));
+        }
+    const std::string path = Write("bands.png", MakePng(picture, false));
+    struct Case {
+        UINT size;
+        UINT width;
+        UINT height;
+    };
+    for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
+        std::vector<uint32_t> reference = picture.pixels;
+        if (c.width != picture.width || c.height != picture.height)
+            texture::ResizeBox(picture.pixels.data(), picture.width, picture.height, c.width, c.height, reference);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+            const UINT bytesPerTexel = format == D3DFMT_X8R8G8B8 ? 4 : 2;
+            IDirect3DTexture9* texture = nullptr;
+            ASSERT_EQ(Load(path, c.size, 3, format, &texture), D3D_OK);
+            std::vector<uint32_t> level = reference;
+            UINT width = c.width, height = c.height;
+            for (UINT index = 0; index < 3; ++index) {
+                D3DSURFACE_DESC desc{};
+                texture->GetLevelDesc(index, &desc);
+                ASSERT_EQ(desc.Width, width);
+                ASSERT_EQ(desc.Height, height);
+                std::vector<uint8_t> expected(size_t{width} * height * bytesPerTexel);
+                texture::ConvertPixels(format, level.data(), width, height, expected.data(), width * bytesPerTexel);
+                D3DLOCKED_RECT locked{};
+                ASSERT_EQ(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                UINT wrongRows = 0, firstWrongRow = 0;
+                for (UINT y = 0; y < height; ++y)
+                    if (std::memcmp(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
+                                    &expected[size_t{y} * width * bytesPerTexel], width * bytesPerTexel) != 0 &&
+                        wrongRows++ == 0)
+                        firstWrongRow = y;
+                texture->UnlockRect(index);
+                EXPECT_EQ(wrongRows, 0u) << width << "x" << height << " format " << format << ", first at row "
+                                         << firstWrongRow;
+                level = HalveWhole(level, width, height);
+                width = std::max(1u, width / 2);
+                height = std::max(1u, height / 2);
+            }
+            texture->Release();
+        }
+    }
 }
 
 TEST_F(TextureLoad, ConvertsToEveryRequestedFormat)
