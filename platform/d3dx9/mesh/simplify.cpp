@@ -82,7 +82,8 @@ class Simplifier {
   std::vector<uint8_t> faceAlive_;
   std::vector<Vec3> originalNormal_;   // face
   std::vector<uint32_t> faces_;        // alive faces at the start of a pass
-  std::vector<uint32_t> fanStart_, fanCorners_;  // point -> corners 3 f + k at the point
+  std::vector<uint32_t> fanBegin_, fanEnd_, fanCorners_;  // point -> corners 3 f + k at the point
+  std::vector<uint32_t> live_;         // points with faces, ascending
   std::vector<uint32_t> touchedPass_;  // point -> last pass that collapsed onto or from it
   std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
   std::vector<uint32_t> refused_;      // points whose best collapse was refused
@@ -144,6 +145,10 @@ Simplifier::Simplifier(const SimplifyInput& input)
   best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
   stale_.assign(pointCount_, 1);
   mark_.assign(pointCount_, 0);
+  fanBegin_.assign(pointCount_, 0);
+  fanEnd_.assign(pointCount_, 0);
+  live_.resize(pointCount_);
+  std::iota(live_.begin(), live_.end(), 0u);
   {
     Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
     for (const Vec3& p : positions_) {
@@ -189,22 +194,31 @@ void Simplifier::CompactFaces() {
 }
 
 void Simplifier::BuildFans() {
-  fanStart_.assign(size_t(pointCount_) + 1, 0);
+  // Only the points that still have faces are visited, so that the late passes over a
+  // few hundred faces cost little; a point that drops out keeps an empty fan.
+  for (uint32_t p : live_) fanEnd_[p] = 0;
   for (uint32_t f : faces_) {
-    for (uint32_t k = 0; k < 3; ++k) ++fanStart_[pointOf_[corners_[3 * f + k]] + 1];
+    for (uint32_t k = 0; k < 3; ++k) ++fanEnd_[pointOf_[corners_[3 * f + k]]];
   }
-  std::partial_sum(fanStart_.begin(), fanStart_.end(), fanStart_.begin());
-  fanCorners_.resize(fanStart_[pointCount_]);
-  scratchA_.assign(fanStart_.begin(), fanStart_.end() - 1);
+  uint32_t total = 0;
+  size_t kept = 0;
+  for (uint32_t p : live_) {
+    const uint32_t count = fanEnd_[p];
+    fanBegin_[p] = fanEnd_[p] = total;
+    total += count;
+    if (count > 0) live_[kept++] = p;
+  }
+  live_.resize(kept);
+  fanCorners_.resize(total);
   for (uint32_t f : faces_) {
-    for (uint32_t k = 0; k < 3; ++k) fanCorners_[scratchA_[pointOf_[corners_[3 * f + k]]]++] = 3 * f + k;
+    for (uint32_t k = 0; k < 3; ++k) fanCorners_[fanEnd_[pointOf_[corners_[3 * f + k]]]++] = 3 * f + k;
   }
 }
 
 PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
   outgoing_.clear();
   incoming_.clear();
-  for (uint32_t i = fanStart_[point]; i < fanStart_[point + 1]; ++i) {
+  for (uint32_t i = fanBegin_[point]; i < fanEnd_[point]; ++i) {
     const uint32_t c = fanCorners_[i], f = c / 3, k = c % 3;
     if (!faceAlive_[f]) continue;
     // Corners are resolved at the start of every pass, and points are classified only then.
@@ -371,7 +385,7 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to) {
   uint32_t removedCount = 0;
   scratchA_.clear();  // neighbour points of `from`
   const Vec3 target = PointPosition(to);
-  for (uint32_t i = fanStart_[from]; i < fanStart_[from + 1]; ++i) {
+  for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
     const uint32_t f = fanCorners_[i] / 3;
     if (!faceAlive_[f]) continue;
     uint32_t wedgeFrom = kNoNeighbour, wedgeTo = kNoNeighbour;
@@ -398,7 +412,7 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to) {
   }
   if (removedCount == 0) return false;
   // Every face that stays must have its wedge of `from` moved, and must not turn over.
-  for (uint32_t i = fanStart_[from]; i < fanStart_[from + 1]; ++i) {
+  for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
     const uint32_t c = fanCorners_[i], f = c / 3;
     if (!faceAlive_[f] || std::find(removed, removed + removedCount, f) != removed + removedCount) continue;
     const uint32_t wedge = corners_[c];
@@ -421,7 +435,7 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to) {
   }
   for (uint32_t p : scratchA_) mark_[p] = stamp_;
   uint32_t shared = 0;
-  for (uint32_t i = fanStart_[to]; i < fanStart_[to + 1]; ++i) {
+  for (uint32_t i = fanBegin_[to]; i < fanEnd_[to]; ++i) {
     const uint32_t f = fanCorners_[i] / 3;
     if (!faceAlive_[f]) continue;
     for (uint32_t k = 0; k < 3; ++k) {
@@ -474,8 +488,7 @@ CollapseSequence Simplifier::Run() {
     CompactFaces();
     BuildFans();
     candidates.clear();
-    for (uint32_t p = 0; p < pointCount_; ++p) {
-      if (fanStart_[p] == fanStart_[p + 1]) continue;
+    for (uint32_t p : live_) {
       if (stale_[p]) {
         stale_[p] = 0;
         if (!BestCollapse(p, &best_[p])) best_[p].to = kNoNeighbour;
