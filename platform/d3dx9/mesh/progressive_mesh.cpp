@@ -144,9 +144,8 @@ HRESULT Generate(MeshData& source, const DWORD* adjacency, const D3DXATTRIBUTEWE
     AdjacencyFromPointReps(triangles, PointRepsByPosition(source.Vertices(), 0.0f), generated.data());
     adjacency = generated.data();
   }
-  if (!CanSimplify(source.Vertices(), triangles, adjacency)) return D3DXERR_INVALIDMESH;
-
-  const std::vector<uint32_t> points = PointRepsFromAdjacency(triangles, source.vertexCount, adjacency);
+  std::vector<uint32_t> points;  // as the adjacency joins them
+  if (!CanSimplify(source.Vertices(), triangles, adjacency, &points)) return D3DXERR_INVALIDMESH;
   SimplifyInput input;
   input.vertices = source.Vertices();
   input.layout = &source.layout;

@@ -2,6 +2,7 @@
 #include "platform/d3dx9/mesh/validate.h"
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "platform/d3dx9/mesh/adjacency.h"
@@ -55,10 +56,14 @@ bool AnyDegenerate(const TriangleArray& triangles, const std::vector<uint32_t>& 
 
 }  // namespace
 
-bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency) {
+bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency,
+                 std::vector<uint32_t>* points) {
   if (!IndicesInRange(triangles, vertices.count) || !PositionsFinite(vertices, triangles)) return false;
   if (adjacency && !AdjacencyConsistent(triangles, adjacency)) return false;
-  return !AnyDegenerate(triangles, PointReps(triangles, vertices.count, adjacency));
+  std::vector<uint32_t> reps = PointReps(triangles, vertices.count, adjacency);
+  if (AnyDegenerate(triangles, reps)) return false;
+  if (points) *points = std::move(reps);
+  return true;
 }
 
 std::string DescribeMeshProblems(const VertexArray& vertices, const TriangleArray& triangles,

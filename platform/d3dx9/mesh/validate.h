@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/d3dx9/mesh/geometry.h"
 
@@ -19,7 +20,9 @@ std::string DescribeMeshProblems(const VertexArray& vertices, const TriangleArra
 
 // The checks the simplifier relies on: indices in range, finite positions, consistent
 // adjacency and no degenerate faces (repeated and bowtie faces it can work around).
-bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency);
+// When it passes, points (if given) receives the point of every vertex that it found.
+bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency,
+                 std::vector<uint32_t>* points = nullptr);
 
 // True when every index is below vertexCount.
 bool IndicesInRange(const TriangleArray& triangles, uint32_t vertexCount);
