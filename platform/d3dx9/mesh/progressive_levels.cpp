@@ -9,12 +9,17 @@ namespace corvane::mesh {
 
 ProgressiveLevels::ProgressiveLevels(const CollapseSequence& sequence, uint32_t vertexCount, uint32_t faceCount)
     : faceStep_(sequence.faceStep) {
+  // Vertices that stay first, then by descending step, each group in vertex order: a
+  // counting sort over rank 0 (stays) and stepCount - step (removed at step).
+  auto rank = [&](uint32_t v) {
+    const uint32_t step = sequence.vertexStep[v];
+    return step == kNeverRemoved ? 0u : sequence.stepCount - step;
+  };
+  std::vector<uint32_t> slot(size_t(sequence.stepCount) + 2, 0);
+  for (uint32_t v = 0; v < vertexCount; ++v) ++slot[rank(v) + 1];
+  std::partial_sum(slot.begin(), slot.end(), slot.begin());
   vertexOrder_.resize(vertexCount);
-  std::iota(vertexOrder_.begin(), vertexOrder_.end(), 0u);
-  // kNeverRemoved is the largest step, so a descending sort puts the vertices that stay first.
-  std::stable_sort(vertexOrder_.begin(), vertexOrder_.end(), [&](uint32_t a, uint32_t b) {
-    return sequence.vertexStep[a] > sequence.vertexStep[b];
-  });
+  for (uint32_t v = 0; v < vertexCount; ++v) vertexOrder_[slot[rank(v)]++] = v;
   std::vector<uint32_t> newIndex(vertexCount);
   for (uint32_t i = 0; i < vertexCount; ++i) newIndex[vertexOrder_[i]] = i;
   parent_.resize(vertexCount);
