@@ -20,7 +20,7 @@ using corvane::d3d9::FixedFunctionBlock;
 
 constexpr UINT kWidth = 400;
 constexpr UINT kHeight = 400;
-constexpr UINT kGrid = 708;  // 707 x 707 quads: 999,698 triangles
+constexpr UINT kGrid = 708; // 707 x 707 quads: 999,698 triangles
 constexpr int kFrames = 15;
 constexpr int kSteps = 100000;
 
@@ -221,8 +221,9 @@ struct PlainPath {
             return false;
         }
         eglBindAPI(EGL_OPENGL_API);
-        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        const EGLint attributes[] = {
+            EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 5, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (context == EGL_NO_CONTEXT) {
             return false;
@@ -338,7 +339,7 @@ double FrameMilliseconds(Path& path)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -369,17 +370,19 @@ int main()
     for (int run = 0; run < 5; ++run) {
         steps.push_back(device.StepNanoseconds());
     }
-    std::printf("(b) SetMaterial + SetTexture + DrawIndexedPrimitive(0 faces): %.1f ns/step over %d steps "
-                "(target <= 100)\n",
-                Median(steps), kSteps);
+    std::printf(
+        "(b) SetMaterial + SetTexture + DrawIndexedPrimitive(0 faces): %.1f ns/step over %d steps "
+        "(target <= 100)\n",
+        Median(steps), kSteps);
     std::vector<double> same, changing;
     for (int run = 0; run < 5; ++run) {
         same.push_back(device.SmallDrawsMilliseconds(2000, false));
         changing.push_back(device.SmallDrawsMilliseconds(2000, true));
     }
-    std::printf("(c) 2000 draws of 200 triangles: %.2f ms with one material, %.2f ms changing material and texture "
-                "before each draw\n",
-                Median(same), Median(changing));
+    std::printf(
+        "(c) 2000 draws of 200 triangles: %.2f ms with one material, %.2f ms changing material and texture "
+        "before each draw\n",
+        Median(same), Median(changing));
     device.Release();
     plain.Release();
     return 0;

@@ -172,6 +172,7 @@ int main()
         std::printf("%-6s %12.1f %15.1f %7.2f %22.1f %7.2f %11.1f %18.1f\n", label, alone * 1e3, x8 * 1e3, x8 / alone,
                     cpu * 1e3, cpu / alone, dxt3 * 1e3, upload * 1e3);
     }
-    if (!std::getenv("CORVANE_BENCH_KEEP")) std::filesystem::remove_all(folder);
+    if (!std::getenv("CORVANE_BENCH_KEEP"))
+        std::filesystem::remove_all(folder);
     return 0;
 }

@@ -48,8 +48,8 @@ int main()
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "Corvane";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "Corvane", "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr,
-        nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, "Corvane", "Corvane", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 400, 400,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
     SetMenu(window, menu);
     ShowWindow(window, SW_SHOW);

@@ -43,15 +43,15 @@ void AddSurface(int mesh, int kind, std::vector<ZolSurface>& surfaces, std::vect
                 std::vector<ZolVertexList>& vertexLists)
 {
     ZolSurface surface;
-    surface.surfaceFlags = ZolWriter::SURFACE_STYLE | ZolWriter::SURFACE_TEXTURE_LAYERS |
-                           ZolWriter::SURFACE_MATERIAL_LAYERS;
+    surface.surfaceFlags =
+        ZolWriter::SURFACE_STYLE | ZolWriter::SURFACE_TEXTURE_LAYERS | ZolWriter::SURFACE_MATERIAL_LAYERS;
     surface.style = 1;
     surface.textureLayers = {static_cast<int16_t>(kind)};
     surface.materialLayers = {0};
     surfaces.push_back(surface);
 
-    ZolVertexList vertices{0, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_NORMAL | ZolWriter::VERTEX_TEXCOORDS,
-                           {}, {}};
+    ZolVertexList vertices{
+        0, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_NORMAL | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
     ZolIndexList indices{0, 0, {}};
     if (kind == 1) {
         vertices.primitive = ZolWriter::PRIMITIVE_STRIP;
@@ -187,7 +187,8 @@ int main(int argc, char** argv)
 {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 220.0;
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("corvane-bench-world-" + std::to_string(getpid()) + ".zol")).string();
+        (std::filesystem::temp_directory_path() / ("corvane-bench-world-" + std::to_string(getpid()) + ".zol"))
+            .string();
     if (!WriteWorldInChild(path, static_cast<size_t>(megabytes * 1e6))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::filesystem::remove(path);

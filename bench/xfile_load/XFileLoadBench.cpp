@@ -19,15 +19,9 @@
 
 namespace {
 
-void PutWord(std::string& out, uint16_t v)
-{
-    out.append(reinterpret_cast<const char*>(&v), 2);
-}
+void PutWord(std::string& out, uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); }
 
-void PutDword(std::string& out, uint32_t v)
-{
-    out.append(reinterpret_cast<const char*>(&v), 4);
-}
+void PutDword(std::string& out, uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 
 void PutName(std::string& out, const char* name)
 {
@@ -56,7 +50,10 @@ void WriteGrid(int side, const std::string& textPath, const std::string& binaryP
             faces.insert(faces.end(), {a, c, b, b, c, d});
         }
 
-    std::string text = "xof 0303txt 0032\nFrame Grid {\n FrameTransformMatrix {\n  1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000;;\n }\n Mesh grid {\n";
+    std::string text =
+        "xof 0303txt 0032\nFrame Grid {\n FrameTransformMatrix {\n  "
+        "1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0.000000,0.000000,0.000000,1.000000,0.000000,0."
+        "000000,0.000000,0.000000,1.000000;;\n }\n Mesh grid {\n";
     char line[128];
     text += std::to_string(vertexCount) + ";\n";
     for (uint32_t v = 0; v < vertexCount; ++v) {
@@ -168,8 +165,8 @@ int main()
     for (const Case& c : cases) {
         const double ours = MedianSeconds(c.runs, [&] {
             LPD3DXFRAME root = nullptr;
-            if (FAILED(D3DXLoadMeshHierarchyFromXA(c.path.c_str(), D3DXMESH_MANAGED, device, &allocator, nullptr,
-                                                   &root, nullptr)))
+            if (FAILED(D3DXLoadMeshHierarchyFromXA(c.path.c_str(), D3DXMESH_MANAGED, device, &allocator, nullptr, &root,
+                                                   nullptr)))
                 return false;
             D3DXFrameDestroy(root, &allocator);
             return true;

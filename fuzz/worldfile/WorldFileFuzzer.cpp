@@ -1,6 +1,6 @@
 // Fuzz target: every input is written to an in-memory file (memfd, opened through its
-// /proc/self/fd path) and loaded as a world file, flat and with LOAD_GROUPS. A load may fail only with a CHUNKERR_* code; anything else (a
-// crash, another exception, a leak, a sanitizer report) is a finding.
+// /proc/self/fd path) and loaded as a world file, flat and with LOAD_GROUPS. A load may fail only with a CHUNKERR_*
+// code; anything else (a crash, another exception, a leak, a sanitizer report) is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -47,17 +47,11 @@ GLenum DepthAttachment(D3DFORMAT format)
     return format == D3DFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
 }
 
-}  // namespace
+} // namespace
 
-Device::Device(Direct3D9* owner, UINT adapterOrdinal, D3DDEVTYPE type, HWND window, DWORD flags,
-               const DriverInfo* info)
-    : RefCounted("IDirect3DDevice9"),
-      direct3D(owner),
-      adapter(adapterOrdinal),
-      deviceType(type),
-      focusWindow(window),
-      behaviorFlags(flags),
-      driver(info)
+Device::Device(Direct3D9* owner, UINT adapterOrdinal, D3DDEVTYPE type, HWND window, DWORD flags, const DriverInfo* info)
+    : RefCounted("IDirect3DDevice9"), direct3D(owner), adapter(adapterOrdinal), deviceType(type), focusWindow(window),
+      behaviorFlags(flags), driver(info)
 {
     direct3D->AddRef();
 }
@@ -154,10 +148,10 @@ HRESULT Device::CreateBackBuffer(D3DPRESENT_PARAMETERS* parameters)
     }
     const UINT maxSize = static_cast<UINT>(driver->maxTextureSize);
     const int samples = direct3D->SampleCount(*driver, pp.BackBufferFormat, pp.MultiSampleType, pp.MultiSampleQuality);
-    const bool depthOk = !pp.EnableAutoDepthStencil ||
-                         (driver->Combines(pp.BackBufferFormat, pp.AutoDepthStencilFormat) &&
-                          direct3D->SampleCount(*driver, pp.AutoDepthStencilFormat, pp.MultiSampleType,
-                                                pp.MultiSampleQuality) == samples);
+    const bool depthOk =
+        !pp.EnableAutoDepthStencil || (driver->Combines(pp.BackBufferFormat, pp.AutoDepthStencilFormat) &&
+                                       direct3D->SampleCount(*driver, pp.AutoDepthStencilFormat, pp.MultiSampleType,
+                                                             pp.MultiSampleQuality) == samples);
     if (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0 || pp.BackBufferWidth > maxSize ||
         pp.BackBufferHeight > maxSize || !direct3D->IsBackBufferFormat(pp.BackBufferFormat) ||
         !driver->RendersColor(pp.BackBufferFormat) || pp.BackBufferCount > 3 || samples == 0 || !depthOk ||
@@ -196,7 +190,7 @@ HRESULT Device::CreateBackBuffer(D3DPRESENT_PARAMETERS* parameters)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 
-    const D3DSURFACE_DESC colorDesc = {pp.BackBufferFormat, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET,
+    const D3DSURFACE_DESC colorDesc = {pp.BackBufferFormat, D3DRTYPE_SURFACE,   D3DUSAGE_RENDERTARGET,
                                        D3DPOOL_DEFAULT,     pp.MultiSampleType, pp.MultiSampleQuality,
                                        pp.BackBufferWidth,  pp.BackBufferHeight};
     backBuffer = std::make_unique<Surface>(this, Surface::Kind::RenderTarget, colorDesc);
@@ -241,8 +235,8 @@ bool Device::LossCauseActive()
         return true;
     }
     NativeWindowSurface native{};
-    return !presentParameters.Windowed && presentWindow != nullptr &&
-           GetNativeWindowSurface(presentWindow, &native) && (native.minimized || !native.focused);
+    return !presentParameters.Windowed && presentWindow != nullptr && GetNativeWindowSurface(presentWindow, &native) &&
+           (native.minimized || !native.focused);
 }
 
 void Device::ForceLoss(bool hold)
@@ -510,8 +504,8 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
     }
     *ppSurface = nullptr;
     const FormatInfo* info = FindFormat(Format);
-    if (Width == 0 || Height == 0 || info == nullptr || info->kind == FormatKind::Depth ||
-        Pool == D3DPOOL_MANAGED || Pool > D3DPOOL_SCRATCH) {
+    if (Width == 0 || Height == 0 || info == nullptr || info->kind == FormatKind::Depth || Pool == D3DPOOL_MANAGED ||
+        Pool > D3DPOOL_SCRATCH) {
         return D3DERR_INVALIDCALL;
     }
     const D3DSURFACE_DESC desc = {Format, D3DRTYPE_SURFACE, 0, Pool, D3DMULTISAMPLE_NONE, 0, Width, Height};
@@ -543,8 +537,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
 {
     const bool hasStencil = depthStencil && depthStencil->Desc().Format == D3DFMT_D24S8;
     if ((Count != 0) != (pRects != nullptr) || (Flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) ||
-        ((Flags & D3DCLEAR_ZBUFFER) && !depthStencil) || ((Flags & D3DCLEAR_STENCIL) && !hasStencil) ||
-        Z < 0.0f || Z > 1.0f) {
+        ((Flags & D3DCLEAR_ZBUFFER) && !depthStencil) || ((Flags & D3DCLEAR_STENCIL) && !hasStencil) || Z < 0.0f ||
+        Z > 1.0f) {
         return D3DERR_INVALIDCALL;
     }
     if (lost || Flags == 0) {
@@ -554,8 +548,9 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     GLbitfield mask = 0;
     if (Flags & D3DCLEAR_TARGET) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(static_cast<float>((Color >> 16) & 0xFF) / 255.0f, static_cast<float>((Color >> 8) & 0xFF) / 255.0f,
-                     static_cast<float>(Color & 0xFF) / 255.0f, static_cast<float>(Color >> 24) / 255.0f);
+        glClearColor(static_cast<float>((Color >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((Color >> 8) & 0xFF) / 255.0f, static_cast<float>(Color & 0xFF) / 255.0f,
+                     static_cast<float>(Color >> 24) / 255.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (Flags & D3DCLEAR_ZBUFFER) {
@@ -571,7 +566,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     // Direct3D clears the viewport, or the parts of the given rectangles inside it.
     const D3DVIEWPORT9& viewport = state.viewport;
     const D3DRECT whole = {static_cast<LONG>(viewport.X), static_cast<LONG>(viewport.Y),
-                           static_cast<LONG>(viewport.X + viewport.Width), static_cast<LONG>(viewport.Y + viewport.Height)};
+                           static_cast<LONG>(viewport.X + viewport.Width),
+                           static_cast<LONG>(viewport.Y + viewport.Height)};
     glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < std::max<DWORD>(Count, 1); ++i) {
         const D3DRECT& rect = Count != 0 ? pRects[i] : whole;
@@ -589,7 +585,7 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     return D3D_OK;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9
 
 HRESULT D3D9ForceDeviceLoss(IDirect3DDevice9* device, BOOL holdLoss)
 {

@@ -199,4 +199,4 @@ private:
     std::unordered_set<DeviceChild*> children;
 };
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

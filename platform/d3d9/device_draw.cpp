@@ -50,15 +50,24 @@ UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitiveCount)
 
 GLenum CompareFunction(DWORD function)
 {
-    static const GLenum functions[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum functions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return function >= D3DCMP_NEVER && function <= D3DCMP_ALWAYS ? functions[function - D3DCMP_NEVER] : GL_LEQUAL;
 }
 
 GLenum BlendFactor(DWORD blend, GLenum fallback)
 {
-    static const GLenum factors[] = {GL_ZERO,      GL_ONE,           GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
-                                     GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
-                                     GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+    static const GLenum factors[] = {GL_ZERO,
+                                     GL_ONE,
+                                     GL_SRC_COLOR,
+                                     GL_ONE_MINUS_SRC_COLOR,
+                                     GL_SRC_ALPHA,
+                                     GL_ONE_MINUS_SRC_ALPHA,
+                                     GL_DST_ALPHA,
+                                     GL_ONE_MINUS_DST_ALPHA,
+                                     GL_DST_COLOR,
+                                     GL_ONE_MINUS_DST_COLOR,
+                                     GL_SRC_ALPHA_SATURATE};
     return blend >= D3DBLEND_ZERO && blend <= D3DBLEND_SRCALPHASAT ? factors[blend - D3DBLEND_ZERO] : fallback;
 }
 
@@ -87,7 +96,7 @@ void SetEnabled(GLenum capability, bool enabled)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool Device::PrepareDraw(D3DPRIMITIVETYPE type)
 {
@@ -130,7 +139,7 @@ void Device::ApplyRaster()
         break;
     case D3DCULL_CW:
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);  // front faces are the clockwise ones
+        glCullFace(GL_FRONT); // front faces are the clockwise ones
         break;
     default:
         glEnable(GL_CULL_FACE);
@@ -138,7 +147,8 @@ void Device::ApplyRaster()
         break;
     }
     const DWORD fill = rs[D3DRS_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : (fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL));
+    glPolygonMode(GL_FRONT_AND_BACK,
+                  fill == D3DFILL_POINT ? GL_POINT : (fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL));
     SetEnabled(GL_BLEND, rs[D3DRS_ALPHABLENDENABLE] != FALSE);
     glBlendFunc(BlendFactor(rs[D3DRS_SRCBLEND], GL_ONE), BlendFactor(rs[D3DRS_DESTBLEND], GL_ZERO));
     const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
@@ -175,9 +185,9 @@ void Device::ApplySampler()
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(ss[D3DSAMP_ADDRESSU]));
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(ss[D3DSAMP_ADDRESSV]));
     const DWORD border = ss[D3DSAMP_BORDERCOLOR];
-    const float borderColor[4] = {static_cast<float>((border >> 16) & 0xFF) / 255.0f,
-                                  static_cast<float>((border >> 8) & 0xFF) / 255.0f,
-                                  static_cast<float>(border & 0xFF) / 255.0f, static_cast<float>(border >> 24) / 255.0f};
+    const float borderColor[4] = {
+        static_cast<float>((border >> 16) & 0xFF) / 255.0f, static_cast<float>((border >> 8) & 0xFF) / 255.0f,
+        static_cast<float>(border & 0xFF) / 255.0f, static_cast<float>(border >> 24) / 255.0f};
     glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColor);
     float bias;
     std::memcpy(&bias, &ss[D3DSAMP_MIPMAPLODBIAS], sizeof bias);
@@ -289,8 +299,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     return D3D_OK;
 }
 
-HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT, UINT,
-                                     UINT StartIndex, UINT PrimitiveCount)
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT, UINT, UINT StartIndex,
+                                     UINT PrimitiveCount)
 {
     if (PrimitiveCount == 0) {
         return D3D_OK;
@@ -351,8 +361,8 @@ HRESULT Device::DrawUserPrimitive(D3DPRIMITIVETYPE type, UINT primitiveCount, UI
     return D3D_OK;
 }
 
-HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
-                                const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
+                                UINT VertexStreamZeroStride)
 {
     if (PrimitiveCount == 0) {
         return D3D_OK;
@@ -371,8 +381,8 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     if (pIndexData == nullptr) {
         return D3DERR_INVALIDCALL;
     }
-    return DrawUserPrimitive(PrimitiveType, PrimitiveCount, MinVertexIndex + NumVertices, pIndexData,
-                             IndexDataFormat, pVertexStreamZeroData, VertexStreamZeroStride);
+    return DrawUserPrimitive(PrimitiveType, PrimitiveCount, MinVertexIndex + NumVertices, pIndexData, IndexDataFormat,
+                             pVertexStreamZeroData, VertexStreamZeroStride);
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

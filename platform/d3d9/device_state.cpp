@@ -45,7 +45,7 @@ D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 void Device::ResetState()
 {
@@ -146,7 +146,7 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatr
         state.textureTransforms[State - D3DTS_TEXTURE0] = *pMatrix;
         return D3D_OK;
     } else if (State > D3DTS_WORLD && State <= D3DTS_WORLDMATRIX(255)) {
-        return D3D_OK;  // blend matrices: accepted, unused without vertex blending
+        return D3D_OK; // blend matrices: accepted, unused without vertex blending
     } else {
         return D3DERR_INVALIDCALL;
     }
@@ -388,8 +388,7 @@ HRESULT Device::GetFVF(DWORD* pFVF)
     return D3D_OK;
 }
 
-HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
-                                UINT Stride)
+HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride)
 {
     if (StreamNumber != 0) {
         return D3DERR_INVALIDCALL;
@@ -468,9 +467,12 @@ void Device::UploadUniforms()
     // stored matrix transposed, so the inverse itself is stored transposed.
     const float(&a)[4][4] = worldView.m;
     const float cofactor[3][3] = {
-        {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2], a[1][0] * a[2][1] - a[1][1] * a[2][0]},
-        {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0], a[0][1] * a[2][0] - a[0][0] * a[2][1]},
-        {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2], a[0][0] * a[1][1] - a[0][1] * a[1][0]},
+        {a[1][1] * a[2][2] - a[1][2] * a[2][1], a[1][2] * a[2][0] - a[1][0] * a[2][2],
+         a[1][0] * a[2][1] - a[1][1] * a[2][0]},
+        {a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][0] * a[2][2] - a[0][2] * a[2][0],
+         a[0][1] * a[2][0] - a[0][0] * a[2][1]},
+        {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2],
+         a[0][0] * a[1][1] - a[0][1] * a[1][0]},
     };
     const float determinant = a[0][0] * cofactor[0][0] + a[0][1] * cofactor[0][1] + a[0][2] * cofactor[0][2];
     const float scale = determinant != 0.0f ? 1.0f / determinant : 0.0f;
@@ -563,4 +565,4 @@ void Device::UploadUniforms()
     glNamedBufferSubData(uniformBuffer, 0, sizeof uniforms, &uniforms);
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -17,10 +17,9 @@ constexpr UINT kRefreshRate = 60;
 
 // Sizes offered below the desktop's, as display drivers commonly list them.
 constexpr UINT kCommonSizes[][2] = {
-    {320, 240},   {400, 300},   {512, 384},   {640, 480},   {800, 600},   {1024, 768},  {1152, 864},
-    {1280, 720},  {1280, 768},  {1280, 800},  {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},
-    {1440, 900},  {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440},
-    {2560, 1600}, {3840, 2160},
+    {320, 240},   {400, 300},   {512, 384},   {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},
+    {1280, 768},  {1280, 800},  {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},  {1440, 900},  {1600, 900},
+    {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160},
 };
 
 // The back-buffer formats a fullscreen display of each adapter format scans out.
@@ -46,7 +45,7 @@ D3DDISPLAYMODE DetectDesktop()
             D3DFMT_X8R8G8B8};
 }
 
-}  // namespace
+} // namespace
 
 Direct3D9::Direct3D9() : RefCounted("IDirect3D9"), desktop(DetectDesktop())
 {
@@ -62,10 +61,7 @@ Direct3D9::Direct3D9() : RefCounted("IDirect3D9"), desktop(DetectDesktop())
     });
 }
 
-HRESULT Direct3D9::QueryInterface(REFIID riid, void** ppvObject)
-{
-    return Query(riid, ppvObject, {&IID_IDirect3D9});
-}
+HRESULT Direct3D9::QueryInterface(REFIID riid, void** ppvObject) { return Query(riid, ppvObject, {&IID_IDirect3D9}); }
 
 UINT Direct3D9::GetAdapterCount() { return 1; }
 
@@ -215,8 +211,7 @@ int Direct3D9::SampleCount(const DriverInfo& driver, D3DFORMAT format, D3DMULTIS
     if (type < D3DMULTISAMPLE_2_SAMPLES || type > D3DMULTISAMPLE_16_SAMPLES || quality != 0) {
         return 0;
     }
-    return std::find(counts.begin(), counts.end(), static_cast<int>(type)) != counts.end() ? static_cast<int>(type)
-                                                                                           : 0;
+    return std::find(counts.begin(), counts.end(), static_cast<int>(type)) != counts.end() ? static_cast<int>(type) : 0;
 }
 
 HRESULT Direct3D9::CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, BOOL,
@@ -280,8 +275,8 @@ HRESULT Direct3D9::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* 
                    D3DDEVCAPS_TEXTURESYSTEMMEMORY | D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_DRAWPRIMTLVERTEX |
                    D3DDEVCAPS_CANRENDERAFTERFLIP | D3DDEVCAPS_DRAWPRIMITIVES2 | D3DDEVCAPS_DRAWPRIMITIVES2EX |
                    D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_PUREDEVICE;
-    caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
-                             D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE;
+    caps.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW |
+                             D3DPMISCCAPS_COLORWRITEENABLE;
     caps.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_MIPMAPLODBIAS |
                       D3DPRASTERCAPS_COLORPERSPECTIVE | (anisotropic ? D3DPRASTERCAPS_ANISOTROPY : 0);
     caps.ZCmpCaps = 0xFF;
@@ -361,7 +356,7 @@ HRESULT Direct3D9::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
     return D3D_OK;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9
 
 IDirect3D9* Direct3DCreate9(UINT SDKVersion)
 {

@@ -45,7 +45,7 @@ private:
     bool IsDisplayFormat(D3DFORMAT format) const;
 
     D3DDISPLAYMODE desktop{};
-    std::vector<D3DDISPLAYMODE> modes;  // in the desktop's format; R5G6B5 repeats them
+    std::vector<D3DDISPLAYMODE> modes; // in the desktop's format; R5G6B5 repeats them
 };
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -11,12 +11,12 @@ namespace {
 
 const D3DFORMAT kColorCandidates[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
                                       D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A2B10G10R10};
-const D3DFORMAT kDepthCandidates[] = {D3DFMT_D16_LOCKABLE, D3DFMT_D32,  D3DFMT_D24S8,
+const D3DFORMAT kDepthCandidates[] = {D3DFMT_D16_LOCKABLE, D3DFMT_D32, D3DFMT_D24S8,
                                       D3DFMT_D24X8,        D3DFMT_D16, D3DFMT_D32F_LOCKABLE};
 
-const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                     EGL_NONE};
+const EGLint kContextAttributes[] = {
+    EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 5, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+    EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
 bool HasExtension(const char* list, const char* name)
 {
@@ -99,9 +99,8 @@ bool FramebufferComplete(GLenum colorFormat, GLenum depthFormat, int samples)
             depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         glNamedFramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, buffers[1]);
     }
-    const bool complete =
-        glGetError() == GL_NO_ERROR &&
-        glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = glGetError() == GL_NO_ERROR &&
+                          glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glDeleteRenderbuffers(2, buffers);
     glDeleteFramebuffers(1, &framebuffer);
     return complete;
@@ -121,7 +120,7 @@ std::vector<int> ProbeSampleCounts(GLenum internalFormat, bool depth)
         const bool complete = depth ? FramebufferComplete(GL_RGBA8, internalFormat, value)
                                     : FramebufferComplete(internalFormat, GL_DEPTH_COMPONENT24, value);
         if (value > 1 && value <= 16 && complete) {
-            counts.insert(counts.begin(), value);  // GL lists them descending
+            counts.insert(counts.begin(), value); // GL lists them descending
         }
     }
     return counts;
@@ -192,7 +191,7 @@ std::unique_ptr<DriverInfo> Probe(D3DDEVTYPE type)
     return info;
 }
 
-}  // namespace
+} // namespace
 
 bool DriverInfo::RendersColor(D3DFORMAT format) const
 {
@@ -297,8 +296,17 @@ bool CreateGlContext(D3DDEVTYPE type, void* x11Display, unsigned long x11Window,
     if (display == EGL_NO_DISPLAY) {
         return false;
     }
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_WINDOW_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1) {
@@ -318,4 +326,4 @@ bool CreateGlContext(D3DDEVTYPE type, void* x11Display, unsigned long x11Window,
     return true;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

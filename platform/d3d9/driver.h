@@ -18,10 +18,10 @@ struct DriverInfo {
     GLint maxTextureSize = 0;
     float maxAnisotropy = 1.0f;
     bool s3tc = false;
-    std::vector<D3DFORMAT> colorTargets;  // back-buffer formats the driver renders to
-    std::vector<D3DFORMAT> depthTargets;  // depth/stencil formats it renders to
-    std::vector<std::pair<D3DFORMAT, D3DFORMAT>> matches;  // (colour, depth) pairs that combine
-    std::vector<std::pair<D3DFORMAT, std::vector<int>>> sampleCounts;  // counts above 1, ascending
+    std::vector<D3DFORMAT> colorTargets;                              // back-buffer formats the driver renders to
+    std::vector<D3DFORMAT> depthTargets;                              // depth/stencil formats it renders to
+    std::vector<std::pair<D3DFORMAT, D3DFORMAT>> matches;             // (colour, depth) pairs that combine
+    std::vector<std::pair<D3DFORMAT, std::vector<int>>> sampleCounts; // counts above 1, ascending
 
     bool RendersColor(D3DFORMAT format) const;
     bool RendersDepth(D3DFORMAT format) const;
@@ -48,4 +48,4 @@ struct GlContext {
 // x11Window are given, else surfaceless. False when the driver gives none.
 bool CreateGlContext(D3DDEVTYPE type, void* x11Display, unsigned long x11Window, GlContext* out);
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -206,7 +206,7 @@ GLuint Compile(GLenum stage, const char* body)
     return shader;
 }
 
-}  // namespace
+} // namespace
 
 GLuint BuildFixedFunctionProgram()
 {
@@ -233,4 +233,4 @@ GLuint BuildFixedFunctionProgram()
     return program;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

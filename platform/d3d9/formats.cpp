@@ -10,18 +10,42 @@ constexpr GLint kOpaque[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ONE};
 constexpr FormatInfo kFormats[] = {
     // format, kind, bytes, internal, pixel format, pixel type, swizzle, back buffer
     {D3DFMT_A8R8G8B8, FormatKind::Color, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {0}, true},
-    {D3DFMT_X8R8G8B8, FormatKind::Color, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]}, true},
+    {D3DFMT_X8R8G8B8,
+     FormatKind::Color,
+     4,
+     GL_RGBA8,
+     GL_BGRA,
+     GL_UNSIGNED_INT_8_8_8_8_REV,
+     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]},
+     true},
     {D3DFMT_A8B8G8R8, FormatKind::Color, 4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, {0}, false},
-    {D3DFMT_X8B8G8R8, FormatKind::Color, 4, GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV,
-     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]}, false},
+    {D3DFMT_X8B8G8R8,
+     FormatKind::Color,
+     4,
+     GL_RGBA8,
+     GL_RGBA,
+     GL_UNSIGNED_INT_8_8_8_8_REV,
+     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]},
+     false},
     {D3DFMT_R5G6B5, FormatKind::Color, 2, GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {0}, true},
-    {D3DFMT_X1R5G5B5, FormatKind::Color, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
-     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]}, true},
+    {D3DFMT_X1R5G5B5,
+     FormatKind::Color,
+     2,
+     GL_RGB5_A1,
+     GL_BGRA,
+     GL_UNSIGNED_SHORT_1_5_5_5_REV,
+     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]},
+     true},
     {D3DFMT_A1R5G5B5, FormatKind::Color, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {0}, true},
     {D3DFMT_A4R4G4B4, FormatKind::Color, 2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {0}, false},
-    {D3DFMT_X4R4G4B4, FormatKind::Color, 2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
-     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]}, false},
+    {D3DFMT_X4R4G4B4,
+     FormatKind::Color,
+     2,
+     GL_RGBA4,
+     GL_BGRA,
+     GL_UNSIGNED_SHORT_4_4_4_4_REV,
+     {kOpaque[0], kOpaque[1], kOpaque[2], kOpaque[3]},
+     false},
     {D3DFMT_A2R10G10B10, FormatKind::Color, 4, GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV, {0}, false},
     {D3DFMT_A2B10G10R10, FormatKind::Color, 4, GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, {0}, true},
     {D3DFMT_R3G3B2, FormatKind::Color, 1, GL_R3_G3_B2, GL_RGB, GL_UNSIGNED_BYTE_3_3_2, {0}, false},
@@ -48,7 +72,7 @@ constexpr FormatInfo kFormats[] = {
     {D3DFMT_D32F_LOCKABLE, FormatKind::Depth, 4, GL_DEPTH_COMPONENT32F, 0, 0, {0}, false},
 };
 
-}  // namespace
+} // namespace
 
 const FormatInfo* FindFormat(D3DFORMAT format)
 {
@@ -70,4 +94,4 @@ UINT RowCount(const FormatInfo& info, UINT height)
     return info.kind == FormatKind::Compressed ? (height + 3) / 4 : height;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -12,12 +12,12 @@ enum class FormatKind { Color, Depth, Compressed };
 struct FormatInfo {
     D3DFORMAT format;
     FormatKind kind;
-    UINT bytesPerUnit;      // bytes per pixel, or per 4x4 block
-    GLenum internalFormat;  // GL storage
-    GLenum pixelFormat;     // GL client format matching the D3D memory layout (0: none)
+    UINT bytesPerUnit;     // bytes per pixel, or per 4x4 block
+    GLenum internalFormat; // GL storage
+    GLenum pixelFormat;    // GL client format matching the D3D memory layout (0: none)
     GLenum pixelType;
-    GLint swizzle[4];       // GL swizzle of red, green, blue, alpha; all 0 keeps the identity
-    bool backBuffer;        // may be a back buffer (a colour render target)
+    GLint swizzle[4]; // GL swizzle of red, green, blue, alpha; all 0 keeps the identity
+    bool backBuffer;  // may be a back buffer (a colour render target)
 };
 
 // The table entry of a format, or null for a format the layer does not store.
@@ -28,4 +28,4 @@ UINT RowPitch(const FormatInfo& info, UINT width);
 // Rows of pixels (or of blocks) of a level of the given height.
 UINT RowCount(const FormatInfo& info, UINT height);
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -42,7 +42,7 @@ void ReportLiveObjects()
 #endif
 }
 
-}  // namespace
+} // namespace
 
 void NoteObjectCreated(const char* kind)
 {
@@ -71,4 +71,4 @@ bool InterfaceMatches(REFIID riid, std::initializer_list<const IID*> identifiers
     return false;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

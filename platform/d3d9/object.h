@@ -55,4 +55,4 @@ private:
     const char* kind;
 };
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

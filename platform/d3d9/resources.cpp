@@ -54,8 +54,7 @@ bool DeviceChild::MakeOwnerCurrent() const
 
 BufferStore::BufferStore(Device* owner, D3DPOOL bufferPool, UINT length, DWORD bufferUsage)
     : DeviceChild(owner, bufferPool), data(length), usage(bufferUsage)
-{
-}
+{}
 
 BufferStore::~BufferStore()
 {
@@ -112,8 +111,7 @@ HRESULT BufferStore::Unlock()
 
 VertexBuffer::VertexBuffer(Device* owner, UINT length, DWORD bufferUsage, DWORD vertexFormat, D3DPOOL bufferPool)
     : RefCounted("IDirect3DVertexBuffer9"), BufferStore(owner, bufferPool, length, bufferUsage), fvf(vertexFormat)
-{
-}
+{}
 
 HRESULT VertexBuffer::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -131,8 +129,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc)
 
 IndexBuffer::IndexBuffer(Device* owner, UINT length, DWORD bufferUsage, D3DFORMAT indexFormat, D3DPOOL bufferPool)
     : RefCounted("IDirect3DIndexBuffer9"), BufferStore(owner, bufferPool, length, bufferUsage), format(indexFormat)
-{
-}
+{}
 
 HRESULT IndexBuffer::QueryInterface(REFIID riid, void** ppvObject)
 {
@@ -172,21 +169,18 @@ bool LockOffset(const FormatInfo& info, UINT width, UINT height, const RECT* rec
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Surface::Surface(Texture* owner, UINT surfaceLevel)
-    : RefCounted("IDirect3DSurface9"), DeviceChild(nullptr, D3DPOOL_MANAGED), kind(Kind::TextureLevel),
-      texture(owner), level(surfaceLevel)
+    : RefCounted("IDirect3DSurface9"), DeviceChild(nullptr, D3DPOOL_MANAGED), kind(Kind::TextureLevel), texture(owner),
+      level(surfaceLevel)
 {
     texture->GetLevelDesc(level, &desc);
 }
 
 Surface::Surface(Device* owner, Kind surfaceKind, const D3DSURFACE_DESC& surfaceDesc)
-    : RefCounted("IDirect3DSurface9"),
-      DeviceChild(surfaceKind == Kind::Plain ? owner : nullptr, surfaceDesc.Pool),
-      kind(surfaceKind),
-      framebufferDevice(surfaceKind == Kind::Plain ? nullptr : owner),
-      desc(surfaceDesc)
+    : RefCounted("IDirect3DSurface9"), DeviceChild(surfaceKind == Kind::Plain ? owner : nullptr, surfaceDesc.Pool),
+      kind(surfaceKind), framebufferDevice(surfaceKind == Kind::Plain ? nullptr : owner), desc(surfaceDesc)
 {
     if (kind == Kind::Plain) {
         const FormatInfo* info = FindFormat(desc.Format);
@@ -403,8 +397,8 @@ void Texture::Upload(UINT index)
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTextureSubImage2D(texture, static_cast<GLint>(index), 0, 0, width, height, format->pixelFormat,
-                        format->pixelType, level.data.Data());
+    glTextureSubImage2D(texture, static_cast<GLint>(index), 0, 0, width, height, format->pixelFormat, format->pixelType,
+                        level.data.Data());
 }
 
 HRESULT Texture::QueryInterface(REFIID riid, void** ppvObject)
@@ -429,8 +423,8 @@ HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc)
     if (pDesc == nullptr || Level >= levels.size()) {
         return D3DERR_INVALIDCALL;
     }
-    *pDesc = {format->format, D3DRTYPE_SURFACE, usage, pool, D3DMULTISAMPLE_NONE, 0, levels[Level].width,
-              levels[Level].height};
+    *pDesc = {format->format,      D3DRTYPE_SURFACE,    usage, pool, D3DMULTISAMPLE_NONE, 0,
+              levels[Level].width, levels[Level].height};
     return D3D_OK;
 }
 
@@ -477,4 +471,4 @@ HRESULT Texture::UnlockRect(UINT Level)
     return D3D_OK;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -154,7 +154,7 @@ private:
     UINT level = 0;
     Device* framebufferDevice = nullptr;
     D3DSURFACE_DESC desc{};
-    std::vector<BYTE> pixels;  // plain surfaces only
+    std::vector<BYTE> pixels; // plain surfaces only
     bool locked = false;
 };
 
@@ -199,7 +199,7 @@ private:
         SystemMemory data;
         bool locked = false;
         bool readOnly = false;
-        bool dirty = true;  // changed since its last upload
+        bool dirty = true; // changed since its last upload
         std::unique_ptr<Surface> surface;
     };
 
@@ -211,7 +211,7 @@ private:
     std::vector<LevelStore> levels;
     DWORD lod = 0;
     GLuint texture = 0;
-    bool stale = true;  // no GL texture yet, or a level is dirty
+    bool stale = true; // no GL texture yet, or a level is dirty
 };
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

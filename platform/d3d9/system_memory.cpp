@@ -15,15 +15,14 @@ constexpr size_t kHugePage = size_t{2} << 20;
 
 size_t RoundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
 
-}  // namespace
+} // namespace
 
 SystemMemory::~SystemMemory() { Free(); }
 
 SystemMemory::SystemMemory(SystemMemory&& other) noexcept
     : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)),
       mapped(std::exchange(other.mapped, 0))
-{
-}
+{}
 
 SystemMemory& SystemMemory::operator=(SystemMemory&& other) noexcept
 {
@@ -83,4 +82,4 @@ bool SystemMemory::Allocate(size_t byteCount)
     return true;
 }
 
-}  // namespace corvane::d3d9
+} // namespace corvane::d3d9

@@ -40,16 +40,16 @@
 // ---- Colours -----------------------------------------------------------------------------
 typedef DWORD D3DCOLOR;
 
-#define D3DCOLOR_ARGB(a, r, g, b)                                                              \
+#define D3DCOLOR_ARGB(a, r, g, b)                                                                            \
     (static_cast<D3DCOLOR>(((static_cast<DWORD>(a) & 0xFF) << 24) | ((static_cast<DWORD>(r) & 0xFF) << 16) | \
                            ((static_cast<DWORD>(g) & 0xFF) << 8) | (static_cast<DWORD>(b) & 0xFF)))
 #define D3DCOLOR_RGBA(r, g, b, a) D3DCOLOR_ARGB(a, r, g, b)
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xFF, r, g, b)
 #define D3DCOLOR_XYUV(y, u, v) D3DCOLOR_ARGB(0xFF, y, u, v)
 #define D3DCOLOR_AYUV(a, y, u, v) D3DCOLOR_ARGB(a, y, u, v)
-#define D3DCOLOR_COLORVALUE(r, g, b, a)                                                        \
-    D3DCOLOR_RGBA(static_cast<DWORD>((r) * 255.f), static_cast<DWORD>((g) * 255.f),           \
-                  static_cast<DWORD>((b) * 255.f), static_cast<DWORD>((a) * 255.f))
+#define D3DCOLOR_COLORVALUE(r, g, b, a)                                                                        \
+    D3DCOLOR_RGBA(static_cast<DWORD>((r)*255.f), static_cast<DWORD>((g)*255.f), static_cast<DWORD>((b)*255.f), \
+                  static_cast<DWORD>((a)*255.f))
 
 typedef struct _D3DCOLORVALUE {
     float r;
@@ -149,7 +149,7 @@ typedef enum _D3DTRANSFORMSTATETYPE {
 #define D3DTS_WORLD3 D3DTS_WORLDMATRIX(3)
 
 // ---- Formats -----------------------------------------------------------------------------
-#define MAKEFOURCC(c0, c1, c2, c3)                                                            \
+#define MAKEFOURCC(c0, c1, c2, c3)                                                                  \
     (static_cast<DWORD>(static_cast<BYTE>(c0)) | (static_cast<DWORD>(static_cast<BYTE>(c1)) << 8) | \
      (static_cast<DWORD>(static_cast<BYTE>(c2)) << 16) | (static_cast<DWORD>(static_cast<BYTE>(c3)) << 24))
 
@@ -488,12 +488,7 @@ typedef enum _D3DSHADEMODE {
     D3DSHADE_FORCE_DWORD = 0x7fffffff
 } D3DSHADEMODE;
 
-typedef enum _D3DCULL {
-    D3DCULL_NONE = 1,
-    D3DCULL_CW = 2,
-    D3DCULL_CCW = 3,
-    D3DCULL_FORCE_DWORD = 0x7fffffff
-} D3DCULL;
+typedef enum _D3DCULL { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3, D3DCULL_FORCE_DWORD = 0x7fffffff } D3DCULL;
 
 typedef enum _D3DCMPFUNC {
     D3DCMP_NEVER = 1,
@@ -606,10 +601,10 @@ typedef enum _D3DPRIMITIVETYPE {
 #define D3DFVF_TEXTUREFORMAT2 0
 #define D3DFVF_TEXTUREFORMAT3 1
 #define D3DFVF_TEXTUREFORMAT4 2
-#define D3DFVF_TEXCOORDSIZE1(set) (D3DFVF_TEXTUREFORMAT1 << ((set) * 2 + 16))
+#define D3DFVF_TEXCOORDSIZE1(set) (D3DFVF_TEXTUREFORMAT1 << ((set)*2 + 16))
 #define D3DFVF_TEXCOORDSIZE2(set) (D3DFVF_TEXTUREFORMAT2)
-#define D3DFVF_TEXCOORDSIZE3(set) (D3DFVF_TEXTUREFORMAT3 << ((set) * 2 + 16))
-#define D3DFVF_TEXCOORDSIZE4(set) (D3DFVF_TEXTUREFORMAT4 << ((set) * 2 + 16))
+#define D3DFVF_TEXCOORDSIZE3(set) (D3DFVF_TEXTUREFORMAT3 << ((set)*2 + 16))
+#define D3DFVF_TEXCOORDSIZE4(set) (D3DFVF_TEXTUREFORMAT4 << ((set)*2 + 16))
 
 // ---- Vertex declarations (used by D3DX to describe FVF layouts) --------------------------
 typedef enum _D3DDECLTYPE {
@@ -670,4 +665,7 @@ typedef struct _D3DVERTEXELEMENT9 {
 } D3DVERTEXELEMENT9;
 
 #define MAXD3DDECLLENGTH 64
-#define D3DDECL_END() {0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0}
+#define D3DDECL_END()                        \
+    {                                        \
+        0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0 \
+    }

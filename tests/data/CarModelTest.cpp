@@ -97,7 +97,8 @@ TEST_F(CarModelTest, WheelsAreCentredOnTheirHubsWithTheAxleAlongX)
         const char* name;
         bool left;
         bool front;
-    } wheels[] = {{"Wheel_FL", true, true}, {"Wheel_FR", false, true}, {"Wheel_BL", true, false}, {"Wheel_BR", false, false}};
+    } wheels[] = {
+        {"Wheel_FL", true, true}, {"Wheel_FR", false, true}, {"Wheel_BL", true, false}, {"Wheel_BR", false, false}};
     for (const auto& wheel : wheels) {
         SCOPED_TRACE(wheel.name);
         const ModelFrame* frame = FindFrame(*car, wheel.name);
@@ -209,7 +210,8 @@ TEST(CarFileTest, ParsesWithAllSixWheelFramesFoundInAnyLetterCase)
 {
     std::string text = ReadFile(DATA + "car.x");
     xfile::SceneData scene;
-    ASSERT_EQ(xfile::ParseXFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), scene), xfile::ParseStatus::Ok);
+    ASSERT_EQ(xfile::ParseXFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), scene),
+              xfile::ParseStatus::Ok);
     for (const char* name : {"wheel_fl", "wheel_fr", "wheel_bl", "wheel_br", "wheel_pivot_fl", "wheel_pivot_fr"}) {
         const xfile::FrameData* frame = FindParsedFrame(scene.frames, name);
         ASSERT_NE(frame, nullptr) << name;
@@ -265,7 +267,6 @@ public:
     }
     std::vector<std::string> tokens;
 };
-
 
 TEST(CarFileTest, HeaderBracesAndWheelFrameNames)
 {

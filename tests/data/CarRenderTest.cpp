@@ -70,8 +70,8 @@ protected:
             return found->second;
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(D3DXCreateTextureFromFileExA(device, (DATA + name).c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 3, 0,
-                                               D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                               nullptr, nullptr, &texture),
+                                               D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                               nullptr, &texture),
                   D3D_OK)
             << name;
         textures[name] = texture;
@@ -168,7 +168,8 @@ protected:
         D3DLOCKED_RECT locked{};
         EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         for (UINT y = 0; y < SIZE; ++y)
-            std::memcpy(&pixels[y * SIZE], static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch), SIZE * 4);
+            std::memcpy(&pixels[y * SIZE], static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch),
+                        SIZE * 4);
         copy->UnlockRect();
         copy->Release();
         backBuffer->Release();

@@ -53,8 +53,8 @@ TEST_F(DataRegenerationTest, CommittedFilesEqualAFreshGeneration)
         }
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(committed))
-        EXPECT_TRUE(generated.count(entry.path().filename().string())) << "Data/ holds a file no generator makes: "
-                                                                        << entry.path().filename();
+        EXPECT_TRUE(generated.count(entry.path().filename().string()))
+            << "Data/ holds a file no generator makes: " << entry.path().filename();
 }
 
 TEST_F(DataRegenerationTest, ReportsAFolderItCannotWriteTo)

@@ -134,7 +134,8 @@ std::vector<std::array<uint32_t, 3>> Triangulate(const MeshSurface& surface)
     size_t n = v.size();
     for (size_t k = 0; n >= 3 && k < n - 2; ++k) {
         if (primitive == 4)
-            triangles.push_back(k % 2 == 0 ? std::array{v[k], v[k + 1], v[k + 2]} : std::array{v[k], v[k + 2], v[k + 1]});
+            triangles.push_back(k % 2 == 0 ? std::array{v[k], v[k + 1], v[k + 2]}
+                                           : std::array{v[k], v[k + 2], v[k + 1]});
         else if (primitive == 0x10)
             triangles.push_back({v[0], v[k + 1], v[k + 2]});
         else if (primitive == 8 && k % 3 == 0)
@@ -158,15 +159,18 @@ TEST_P(SampleWorldTest, BuiltSurfacesRunClockwiseAroundTheirNormalsInMeshesOfFif
             std::vector<std::array<uint32_t, 3>> faces = Triangulate(surface);
             EXPECT_FALSE(faces.empty()) << mesh->name << " surface " << s;
             for (const auto& face : faces) {
-                ASSERT_TRUE(face[0] < surface.vertexCount && face[1] < surface.vertexCount && face[2] < surface.vertexCount);
-                const SurfaceVertex* p[3] = {&surface.vertices[face[0]], &surface.vertices[face[1]], &surface.vertices[face[2]]};
+                ASSERT_TRUE(face[0] < surface.vertexCount && face[1] < surface.vertexCount &&
+                            face[2] < surface.vertexCount);
+                const SurfaceVertex* p[3] = {&surface.vertices[face[0]], &surface.vertices[face[1]],
+                                             &surface.vertices[face[2]]};
                 double e1[3], e2[3], normal[3];
                 for (int a = 0; a < 3; ++a) {
                     e1[a] = p[1]->position[a] - p[0]->position[a];
                     e2[a] = p[2]->position[a] - p[0]->position[a];
                     normal[a] = p[0]->normal[a] + p[1]->normal[a] + p[2]->normal[a];
                 }
-                double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+                double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                   e1[0] * e2[1] - e1[1] * e2[0]};
                 ASSERT_GT(cross[0] * normal[0] + cross[1] * normal[1] + cross[2] * normal[2], 0)
                     << mesh->name << " surface " << s;
             }

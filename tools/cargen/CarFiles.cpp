@@ -14,16 +14,12 @@ namespace {
 bool WriteText(const std::string& path, const std::string& text)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-           std::fflush(file.get()) == 0;
+    return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && std::fflush(file.get()) == 0;
 }
 
 } // namespace
 
-std::vector<std::string> CarFileNames()
-{
-    return {"car.x", CAR_PAINT_TEXTURE, CAR_LIGHTS_TEXTURE, CAR_WHEEL_TEXTURE};
-}
+std::vector<std::string> CarFileNames() { return {"car.x", CAR_PAINT_TEXTURE, CAR_LIGHTS_TEXTURE, CAR_WHEEL_TEXTURE}; }
 
 bool WriteCarFiles(const std::string& folder, std::string* failedFile)
 {

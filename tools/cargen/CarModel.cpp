@@ -50,10 +50,19 @@ MeshMaterial Material(const std::string& name, double r, double g, double b, dou
 
 // Outline of the body along its length (z): plan half-width, top of the hood and deck,
 // bottom of the sills.
-const Profile halfWidth({{-6.5, 2.30}, {-6.35, 2.48}, {-6.0, 2.57}, {-5.0, 2.62}, {3.0, 2.62}, {5.6, 2.55},
-                         {6.2, 2.38}, {6.5, 2.15}});
-const Profile deckTop({{-6.5, 0.80}, {-6.3, 0.95}, {-5.8, 1.02}, {-4.5, 1.05}, {-2.0, 1.05}, {1.5, 0.95},
-                       {2.5, 0.85}, {4.0, 0.68}, {5.5, 0.50}, {6.2, 0.35}, {6.5, 0.18}});
+const Profile halfWidth(
+    {{-6.5, 2.30}, {-6.35, 2.48}, {-6.0, 2.57}, {-5.0, 2.62}, {3.0, 2.62}, {5.6, 2.55}, {6.2, 2.38}, {6.5, 2.15}});
+const Profile deckTop({{-6.5, 0.80},
+                       {-6.3, 0.95},
+                       {-5.8, 1.02},
+                       {-4.5, 1.05},
+                       {-2.0, 1.05},
+                       {1.5, 0.95},
+                       {2.5, 0.85},
+                       {4.0, 0.68},
+                       {5.5, 0.50},
+                       {6.2, 0.35},
+                       {6.5, 0.18}});
 const Profile sillBottom({{-6.5, -1.25}, {-6.2, -1.50}, {-5.8, -1.58}, {5.8, -1.58}, {6.2, -1.50}, {6.5, -1.30}});
 
 // Side outline of the cabin: windshield from its base up to the roof, roof, rear window.
@@ -62,8 +71,14 @@ constexpr double ROOF_FRONT = 0.0;
 constexpr double ROOF_REAR = -2.3;
 constexpr double REAR_WINDOW_BASE = -4.9;
 constexpr double CABIN_SINK = 0.2; // the cabin starts this far below the deck, hidden in the body
-const Profile roofTop({{REAR_WINDOW_BASE, 1.05 - CABIN_SINK}, {-4.3, 1.45}, {-3.4, 1.85}, {ROOF_REAR, 2.02},
-                       {-1.0, 2.08}, {ROOF_FRONT, 2.05}, {0.6, 1.85}, {1.3, 1.40},
+const Profile roofTop({{REAR_WINDOW_BASE, 1.05 - CABIN_SINK},
+                       {-4.3, 1.45},
+                       {-3.4, 1.85},
+                       {ROOF_REAR, 2.02},
+                       {-1.0, 2.08},
+                       {ROOF_FRONT, 2.05},
+                       {0.6, 1.85},
+                       {1.3, 1.40},
                        {WINDSHIELD_BASE, 0.93 - CABIN_SINK}});
 
 // Highest point of the wheel opening above the sill at z.
@@ -168,9 +183,8 @@ void AddLowerBody(MeshBuilder& mesh)
         rings.push_back(MirroredRing(mesh, half, z, true));
     }
     const size_t halfSegments = std::size(shape) - 1;
-    mesh.JoinRings(rings, true, [&](size_t, size_t segment) {
-        return HalfSegment(segment, halfSegments) < 3 ? TRIM : PAINT;
-    });
+    mesh.JoinRings(rings, true,
+                   [&](size_t, size_t segment) { return HalfSegment(segment, halfSegments) < 3 ? TRIM : PAINT; });
 
     // Flat end caps, fans from the middle of the end rings.
     for (bool front : {false, true}) {
@@ -208,12 +222,9 @@ void AddCabin(MeshBuilder& mesh)
         double top = base + height;
         double cornerX = baseHalfWidth + (roofHalfWidth - baseHalfWidth) * 0.88;
         std::vector<std::pair<double, double>> half = {
-            {baseHalfWidth, base},
-            {baseHalfWidth - 0.03, base + 0.22 * height},
-            {cornerX, base + 0.86 * height},
-            {roofHalfWidth + 0.05, base + 0.965 * height},
-            {roofHalfWidth - 0.25, top},
-            {0.5 * roofHalfWidth, top + 0.6 * crown * height / 1.2},
+            {baseHalfWidth, base},           {baseHalfWidth - 0.03, base + 0.22 * height},
+            {cornerX, base + 0.86 * height}, {roofHalfWidth + 0.05, base + 0.965 * height},
+            {roofHalfWidth - 0.25, top},     {0.5 * roofHalfWidth, top + 0.6 * crown * height / 1.2},
             {0, top + crown * height / 1.2},
         };
         rings.push_back(MirroredRing(mesh, half, z, false));
@@ -267,7 +278,9 @@ void AddDetails(MeshBuilder& mesh)
 {
     for (double side : {-1.0, 1.0}) {
         // Boxes are given by their low and high corners; mirrored sides swap x.
-        auto span = [side](double a, double b) { return std::pair{std::min(a * side, b * side), std::max(a * side, b * side)}; };
+        auto span = [side](double a, double b) {
+            return std::pair{std::min(a * side, b * side), std::max(a * side, b * side)};
+        };
         auto [hx0, hx1] = span(1.05, 1.95);
         // The texture's left half seen on the right headlight and mirrored on the left.
         double headU0 = side > 0 ? 0.5 : 0.0, headU1 = side > 0 ? 0.0 : 0.5;
@@ -319,7 +332,8 @@ void AddBumper(MeshBuilder& mesh, bool front, double bottom, double top, double 
         path.push_back({corner, Normalized(sideNormal(end) * (1 - t) + endNormal * t)});
     }
     for (int i = 1; i <= acrossSteps; ++i)
-        path.push_back({{corner.x * (1 - static_cast<double>(i) / acrossSteps), 0, end - endNormal.z * inset}, endNormal});
+        path.push_back(
+            {{corner.x * (1 - static_cast<double>(i) / acrossSteps), 0, end - endNormal.z * inset}, endNormal});
     // The left half mirrors the right one, from the centre line back to the side.
     for (size_t i = path.size() - 1; i-- > 0;) {
         auto [p, out] = path[i];
@@ -327,9 +341,9 @@ void AddBumper(MeshBuilder& mesh, bool front, double bottom, double top, double 
     }
     // Profile across the band as (outward offset, height), from its top to its bottom.
     double middle = (bottom + top) / 2;
-    std::vector<std::pair<double, double>> profile = {{0.01, top},          {0.16, top},    {0.23, top - 0.07},
-                                                      {0.27, middle},       {0.23, bottom + 0.07},
-                                                      {0.16, bottom},       {0.01, bottom}};
+    std::vector<std::pair<double, double>> profile = {{0.01, top},    {0.16, top},           {0.23, top - 0.07},
+                                                      {0.27, middle}, {0.23, bottom + 0.07}, {0.16, bottom},
+                                                      {0.01, bottom}};
     // At the front the path runs forward along the right side, at the rear backward;
     // the profile runs the other way round at the front so that the quads face outward.
     if (front)
@@ -350,8 +364,8 @@ MeshBuilder BuildWheel()
     MeshBuilder mesh;
     const double r = WHEEL_RADIUS, w = WHEEL_HALF_WIDTH;
     // Tyre profile (radius, x, texture v), from the inner bead over the tread to the outer bead.
-    const double tyre[][3] = {{0.60 * r, -0.92 * w, 0.02}, {0.86 * r, -w, 0.04},        {0.97 * r, -0.90 * w, 0.08},
-                              {r, -0.70 * w, 0.15},        {r, 0.70 * w, 0.85},         {0.97 * r, 0.90 * w, 0.92},
+    const double tyre[][3] = {{0.60 * r, -0.92 * w, 0.02}, {0.86 * r, -w, 0.04},      {0.97 * r, -0.90 * w, 0.08},
+                              {r, -0.70 * w, 0.15},        {r, 0.70 * w, 0.85},       {0.97 * r, 0.90 * w, 0.92},
                               {0.86 * r, w, 0.96},         {0.60 * r, 0.92 * w, 0.98}};
     const size_t tyrePoints = std::size(tyre);
     std::vector<std::vector<uint32_t>> rings;
@@ -361,8 +375,8 @@ MeshBuilder BuildWheel()
         std::vector<uint32_t> ring;
         for (size_t i = 0; i < tyrePoints; ++i) {
             double u = 0.5 * s / WHEEL_SEGMENTS; // the tread is the left half of the texture
-            ring.push_back(mesh.AddVertex({tyre[i][1], tyre[i][0] * std::cos(a), tyre[i][0] * std::sin(a)}, u,
-                                          tyre[i][2]));
+            ring.push_back(
+                mesh.AddVertex({tyre[i][1], tyre[i][0] * std::cos(a), tyre[i][0] * std::sin(a)}, u, tyre[i][2]));
         }
         rings.push_back(ring);
     }
@@ -377,7 +391,8 @@ MeshBuilder BuildWheel()
         double a = 2 * PI * s / WHEEL_SEGMENTS, c = std::cos(a), n = std::sin(a);
         lip[0].push_back(mesh.AddVertex({0.92 * w, 0.60 * r * c, 0.60 * r * n}, 0, 0));
         lip[1].push_back(mesh.AddVertex({faceX, lipRadius * c, lipRadius * n}, 0, 0));
-        face.push_back(mesh.AddVertex({faceX, lipRadius * c, lipRadius * n}, {1, 0, 0}, 0.75 + 0.25 * n, 0.5 - 0.5 * c));
+        face.push_back(
+            mesh.AddVertex({faceX, lipRadius * c, lipRadius * n}, {1, 0, 0}, 0.75 + 0.25 * n, 0.5 - 0.5 * c));
         inner.push_back(mesh.AddVertex({-0.92 * w, 0.60 * r * c, 0.60 * r * n}, {-1, 0, 0}, 0, 0));
     }
     mesh.JoinRings(lip, true, [](size_t, size_t) { return RIM_LIP; });

@@ -19,17 +19,13 @@ struct FileCloser {
 };
 using FilePointer = std::unique_ptr<FILE, FileCloser>;
 
-uint8_t ToByte(double channel)
-{
-    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255.0));
-}
+uint8_t ToByte(double channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255.0)); }
 
 } // namespace
 
 RgbImage::RgbImage(int imageWidth, int imageHeight)
     : width(imageWidth), height(imageHeight), pixels(static_cast<size_t>(imageWidth) * imageHeight * 3, 0)
-{
-}
+{}
 
 void RgbImage::Set(int x, int y, double red, double green, double blue)
 {
@@ -86,7 +82,8 @@ bool WriteJpegFile(const std::string& path, const RgbImage& image, int quality)
     jpeg_set_quality(&compress, quality, TRUE);
     jpeg_start_compress(&compress, TRUE);
     while (compress.next_scanline < compress.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(compress.next_scanline) * image.width * 3]);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(compress.next_scanline) * image.width * 3]);
         jpeg_write_scanlines(&compress, &row, 1);
     }
     jpeg_finish_compress(&compress);

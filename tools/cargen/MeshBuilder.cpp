@@ -52,8 +52,8 @@ void MeshBuilder::FinishNormals()
     std::vector<Vec3> sums(vertices.size());
     for (const MeshTriangle& t : triangles) {
         // The cross product's length is twice the area: larger triangles weigh more.
-        Vec3 n = Cross(vertices[t.b].position - vertices[t.a].position,
-                       vertices[t.c].position - vertices[t.a].position);
+        Vec3 n =
+            Cross(vertices[t.b].position - vertices[t.a].position, vertices[t.c].position - vertices[t.a].position);
         for (uint32_t index : {t.a, t.b, t.c})
             sums[index] = sums[index] + n;
     }
@@ -89,22 +89,40 @@ void MeshBuilder::BoxFaceCorners(const Vec3& low, const Vec3& high, int face, Ve
     // horizontal faces, with +Z away from the viewer); the others follow clockwise.
     switch (face) {
     case 0: // -X, seen from -X: +Z is to the left
-        corners[0] = {x0, y1, z1}; corners[1] = {x0, y1, z0}; corners[2] = {x0, y0, z0}; corners[3] = {x0, y0, z1};
+        corners[0] = {x0, y1, z1};
+        corners[1] = {x0, y1, z0};
+        corners[2] = {x0, y0, z0};
+        corners[3] = {x0, y0, z1};
         break;
     case 1: // +X
-        corners[0] = {x1, y1, z0}; corners[1] = {x1, y1, z1}; corners[2] = {x1, y0, z1}; corners[3] = {x1, y0, z0};
+        corners[0] = {x1, y1, z0};
+        corners[1] = {x1, y1, z1};
+        corners[2] = {x1, y0, z1};
+        corners[3] = {x1, y0, z0};
         break;
     case 2: // -Y, seen from below
-        corners[0] = {x0, y0, z0}; corners[1] = {x1, y0, z0}; corners[2] = {x1, y0, z1}; corners[3] = {x0, y0, z1};
+        corners[0] = {x0, y0, z0};
+        corners[1] = {x1, y0, z0};
+        corners[2] = {x1, y0, z1};
+        corners[3] = {x0, y0, z1};
         break;
     case 3: // +Y, seen from above
-        corners[0] = {x0, y1, z1}; corners[1] = {x1, y1, z1}; corners[2] = {x1, y1, z0}; corners[3] = {x0, y1, z0};
+        corners[0] = {x0, y1, z1};
+        corners[1] = {x1, y1, z1};
+        corners[2] = {x1, y1, z0};
+        corners[3] = {x0, y1, z0};
         break;
     case 4: // -Z, the face toward the viewer in the default view direction
-        corners[0] = {x0, y1, z0}; corners[1] = {x1, y1, z0}; corners[2] = {x1, y0, z0}; corners[3] = {x0, y0, z0};
+        corners[0] = {x0, y1, z0};
+        corners[1] = {x1, y1, z0};
+        corners[2] = {x1, y0, z0};
+        corners[3] = {x0, y0, z0};
         break;
     default: // +Z, seen from +Z: +X is to the left
-        corners[0] = {x1, y1, z1}; corners[1] = {x0, y1, z1}; corners[2] = {x0, y0, z1}; corners[3] = {x1, y0, z1};
+        corners[0] = {x1, y1, z1};
+        corners[1] = {x0, y1, z1};
+        corners[2] = {x0, y0, z1};
+        corners[3] = {x1, y0, z1};
         break;
     }
 }

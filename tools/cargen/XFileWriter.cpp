@@ -65,7 +65,8 @@ private:
         Line(depth + 1, std::to_string(vertices.size()) + ";");
         for (size_t i = 0; i < vertices.size(); ++i) {
             const Vec3& p = vertices[i].position;
-            Line(depth + 1, Number(p.x) + ";" + Number(p.y) + ";" + Number(p.z) + ";" + Separator(i, vertices.size(), ";"));
+            Line(depth + 1,
+                 Number(p.x) + ";" + Number(p.y) + ";" + Number(p.z) + ";" + Separator(i, vertices.size(), ";"));
         }
         Faces(triangles, depth + 1);
 
@@ -73,7 +74,8 @@ private:
         Line(depth + 2, std::to_string(vertices.size()) + ";");
         for (size_t i = 0; i < vertices.size(); ++i) {
             const Vec3& n = vertices[i].normal;
-            Line(depth + 2, Number(n.x) + ";" + Number(n.y) + ";" + Number(n.z) + ";" + Separator(i, vertices.size(), ";"));
+            Line(depth + 2,
+                 Number(n.x) + ";" + Number(n.y) + ";" + Number(n.z) + ";" + Separator(i, vertices.size(), ";"));
         }
         Faces(triangles, depth + 2);
         Line(depth + 1, "}");
@@ -81,7 +83,8 @@ private:
         Line(depth + 1, "MeshTextureCoords {");
         Line(depth + 2, std::to_string(vertices.size()) + ";");
         for (size_t i = 0; i < vertices.size(); ++i)
-            Line(depth + 2, Number(vertices[i].u) + ";" + Number(vertices[i].v) + ";" + Separator(i, vertices.size(), ";"));
+            Line(depth + 2,
+                 Number(vertices[i].u) + ";" + Number(vertices[i].v) + ";" + Separator(i, vertices.size(), ";"));
         Line(depth + 1, "}");
 
         Line(depth + 1, "MeshMaterialList {");

@@ -2,7 +2,4 @@
 #include "tools/GeneratorMain.h"
 #include "tools/cargen/CarFiles.h"
 
-int main(int argc, char** argv)
-{
-    return RunGenerator(argc, argv, WriteCarFiles);
-}
+int main(int argc, char** argv) { return RunGenerator(argc, argv, WriteCarFiles); }

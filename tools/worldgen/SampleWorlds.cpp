@@ -156,8 +156,8 @@ WorldEntityData SkyBoxEntity()
     data.author = WORLD_ENTITY_AUTHOR;
     data.entity.typeId = WORLD_ENTITY_SKYBOX;
     data.entity.name = "Sky";
-    data.entity.data = SkyBoxData(
-        {"sky_front.jpg", "sky_back.jpg", "sky_left.jpg", "sky_right.jpg", "sky_top.png", "sky_bottom.bmp"});
+    data.entity.data =
+        SkyBoxData({"sky_front.jpg", "sky_back.jpg", "sky_left.jpg", "sky_right.jpg", "sky_top.png", "sky_bottom.bmp"});
     return data;
 }
 
@@ -189,7 +189,8 @@ const double CAR_PLACES[][3] = {{0, 0, 0}, {-30, 4, 120}, {35, -8, 50}, {-60, 45
 // grid of 1/64 units so that the file does not depend on the last bits of the sines.
 double TerrainHeight(double x, double z)
 {
-    double rolling = 7 * std::sin(x / 23) * std::cos(z / 31) + 3 * std::sin((x + z) / 13) + 1.5 * std::cos(x / 7 - z / 11);
+    double rolling =
+        7 * std::sin(x / 23) * std::cos(z / 31) + 3 * std::sin((x + z) / 13) + 1.5 * std::cos(x / 7 - z / 11);
     double blend = 1;
     for (const auto& place : CAR_PLACES) {
         double distance = std::hypot(x - place[0], z - place[1]);
@@ -223,10 +224,14 @@ SampleWorld BuildShowroom()
 
     WorldMeshData walls{"Walls", {}};
     const Point up{0, height, 0};
-    walls.surfaces.push_back(GridList(WALL_TEXTURE, WALL_MATERIAL, {-half, FLOOR, half}, {2 * half, 0, 0}, up, 18, 6, 10, false));
-    walls.surfaces.push_back(GridList(WALL_TEXTURE, WALL_MATERIAL, {half, FLOOR, -half}, {-2 * half, 0, 0}, up, 18, 6, 10, false));
-    walls.surfaces.push_back(GridList(WALL_TEXTURE, WALL_MATERIAL, {half, FLOOR, half}, {0, 0, -2 * half}, up, 18, 6, 10, true));
-    walls.surfaces.push_back(GridList(WALL_TEXTURE, WALL_MATERIAL, {-half, FLOOR, -half}, {0, 0, 2 * half}, up, 18, 6, 10, false));
+    walls.surfaces.push_back(
+        GridList(WALL_TEXTURE, WALL_MATERIAL, {-half, FLOOR, half}, {2 * half, 0, 0}, up, 18, 6, 10, false));
+    walls.surfaces.push_back(
+        GridList(WALL_TEXTURE, WALL_MATERIAL, {half, FLOOR, -half}, {-2 * half, 0, 0}, up, 18, 6, 10, false));
+    walls.surfaces.push_back(
+        GridList(WALL_TEXTURE, WALL_MATERIAL, {half, FLOOR, half}, {0, 0, -2 * half}, up, 18, 6, 10, true));
+    walls.surfaces.push_back(
+        GridList(WALL_TEXTURE, WALL_MATERIAL, {-half, FLOOR, -half}, {0, 0, 2 * half}, up, 18, 6, 10, false));
     // A ceiling over the whole room, marked not to be built: the sky shows through.
     WorldSurface ceiling = MakeSurface(-1, CEILING_MATERIAL, 0x1);
     ceiling.vertices.primitive = ZolWriter::PRIMITIVE_LIST;
@@ -317,7 +322,8 @@ SampleWorld BuildTerrain()
     world.entities.push_back(LightEntity("Sun", Sunlight(), {0.4f, -0.7f, 0.6f}, {0, 0, 0}));
     world.entities.push_back(SkyBoxEntity());
     for (const auto& place : CAR_PLACES)
-        world.entities.push_back(CarReference("car.x", place[2], place[0], TerrainHeight(place[0], place[1]), place[1]));
+        world.entities.push_back(
+            CarReference("car.x", place[2], place[0], TerrainHeight(place[0], place[1]), place[1]));
     return world;
 }
 

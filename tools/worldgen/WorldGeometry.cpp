@@ -95,7 +95,8 @@ std::array<float, 16> PlacementMatrix(double yawDegrees, double x, double y, dou
 {
     double a = yawDegrees * 3.14159265358979323846 / 180;
     float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1};
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+            1};
 }
 
 std::vector<uint8_t> LightData(const WorldLight& light)

@@ -2,7 +2,4 @@
 #include "tools/GeneratorMain.h"
 #include "tools/worldgen/WorldFiles.h"
 
-int main(int argc, char** argv)
-{
-    return RunGenerator(argc, argv, WriteWorldFiles);
-}
+int main(int argc, char** argv) { return RunGenerator(argc, argv, WriteWorldFiles); }

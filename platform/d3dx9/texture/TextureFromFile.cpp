@@ -62,29 +62,36 @@ UINT ChooseSize(UINT requested, UINT fromFile, DWORD deviceLimit)
 D3DFORMAT FileFormat(const texture::Image& image)
 {
     switch (image.sourceFormat) {
-    case texture::SourceFormat::Dxt1: return D3DFMT_DXT1;
-    case texture::SourceFormat::Dxt3: return D3DFMT_DXT3;
-    case texture::SourceFormat::Dxt5: return D3DFMT_DXT5;
-    case texture::SourceFormat::Alpha32: return D3DFMT_A8R8G8B8;
-    default: return D3DFMT_X8R8G8B8;
+    case texture::SourceFormat::Dxt1:
+        return D3DFMT_DXT1;
+    case texture::SourceFormat::Dxt3:
+        return D3DFMT_DXT3;
+    case texture::SourceFormat::Dxt5:
+        return D3DFMT_DXT5;
+    case texture::SourceFormat::Alpha32:
+        return D3DFMT_A8R8G8B8;
+    default:
+        return D3DFMT_X8R8G8B8;
     }
 }
 
 D3DXIMAGE_FILEFORMAT FileKind(texture::ImageFileFormat format)
 {
     switch (format) {
-    case texture::ImageFileFormat::Bmp: return D3DXIFF_BMP;
-    case texture::ImageFileFormat::Tga: return D3DXIFF_TGA;
-    case texture::ImageFileFormat::Png: return D3DXIFF_PNG;
-    case texture::ImageFileFormat::Jpeg: return D3DXIFF_JPG;
-    default: return D3DXIFF_DDS;
+    case texture::ImageFileFormat::Bmp:
+        return D3DXIFF_BMP;
+    case texture::ImageFileFormat::Tga:
+        return D3DXIFF_TGA;
+    case texture::ImageFileFormat::Png:
+        return D3DXIFF_PNG;
+    case texture::ImageFileFormat::Jpeg:
+        return D3DXIFF_JPG;
+    default:
+        return D3DXIFF_DDS;
     }
 }
 
-bool IsBlockFormat(D3DFORMAT format)
-{
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5;
-}
+bool IsBlockFormat(D3DFORMAT format) { return format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5; }
 
 // Writes a level into its locked memory and makes the next level from it, a band of rows
 // at a time, so each band is still in cache when it is halved. Bands are whole rows of 4x4
@@ -115,8 +122,8 @@ void ConvertAndHalve(D3DFORMAT format, const uint32_t* pixels, UINT width, UINT 
     }
 }
 
-HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, std::vector<uint32_t>& top,
-                   UINT width, UINT height)
+HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, std::vector<uint32_t>& top, UINT width,
+                   UINT height)
 {
     std::vector<uint32_t> next;
     for (UINT level = 0; level < levels; ++level) {
@@ -142,8 +149,8 @@ HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, st
 } // namespace
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
-                                     UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD,
-                                     DWORD, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
+                                     UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD, DWORD,
+                                     D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
                                      IDirect3DTexture9** ppTexture)
 {
     if (ppTexture != nullptr)

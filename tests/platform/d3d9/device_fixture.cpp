@@ -37,9 +37,9 @@ Rgb DeviceTest::Pixel(UINT x, UINT y)
     EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
     D3DSURFACE_DESC desc{};
     backBuffer->GetDesc(&desc);
-    EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                  nullptr),
-              D3D_OK);
+    EXPECT_EQ(
+        device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
     EXPECT_EQ(device->GetRenderTargetData(backBuffer, copy), D3D_OK);
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -57,8 +57,8 @@ void DeviceTest::DrawQuad(float z, float uvScale, float halfSize)
     const float h = halfSize;
     // Clockwise on screen: top-left, top-right, bottom-left, then bottom-left, top-right, bottom-right.
     const WorldVertex vertices[] = {
-        {-h, h, z, 0, 0, -1, 0, 0},       {h, h, z, 0, 0, -1, uvScale, 0},       {-h, -h, z, 0, 0, -1, 0, uvScale},
-        {-h, -h, z, 0, 0, -1, 0, uvScale}, {h, h, z, 0, 0, -1, uvScale, 0},      {h, -h, z, 0, 0, -1, uvScale, uvScale},
+        {-h, h, z, 0, 0, -1, 0, 0},        {h, h, z, 0, 0, -1, uvScale, 0}, {-h, -h, z, 0, 0, -1, 0, uvScale},
+        {-h, -h, z, 0, 0, -1, 0, uvScale}, {h, h, z, 0, 0, -1, uvScale, 0}, {h, -h, z, 0, 0, -1, uvScale, uvScale},
     };
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     ASSERT_EQ(device->BeginScene(), D3D_OK);
@@ -78,7 +78,8 @@ IDirect3DTexture9* DeviceTest::MakeTexture(UINT size, const std::vector<D3DCOLOR
         D3DLOCKED_RECT locked{};
         EXPECT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
         for (UINT y = 0; y < desc.Height; ++y) {
-            auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch));
+            auto* row =
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch));
             for (UINT x = 0; x < desc.Width; ++x) {
                 const bool odd = checker && ((x + y) & 1) != 0;
                 row[x] = odd ? levelColors[1] : levelColors[level];
@@ -89,4 +90,4 @@ IDirect3DTexture9* DeviceTest::MakeTexture(UINT size, const std::vector<D3DCOLOR
     return texture;
 }
 
-}  // namespace corvane::d3d9::test
+} // namespace corvane::d3d9::test

@@ -47,4 +47,4 @@ protected:
     IDirect3DTexture9* MakeTexture(UINT size, const std::vector<D3DCOLOR>& levelColors, bool checker = false);
 };
 
-}  // namespace corvane::d3d9::test
+} // namespace corvane::d3d9::test

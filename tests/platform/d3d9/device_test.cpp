@@ -18,7 +18,7 @@ TEST_F(DeviceLifeTest, LossAndResetKeepManagedTextures)
     D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize);
     EXPECT_EQ(device->Reset(&pp), D3DERR_DEVICELOST);
 
-    ASSERT_EQ(D3D9ForceDeviceLoss(device, FALSE), D3D_OK);  // the cause is gone
+    ASSERT_EQ(D3D9ForceDeviceLoss(device, FALSE), D3D_OK); // the cause is gone
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
     ASSERT_EQ(device->Reset(&pp), D3D_OK);
@@ -78,7 +78,7 @@ DWORD FloatBits(float value)
 struct StateDefault {
     D3DRENDERSTATETYPE state;
     DWORD value;
-    DWORD other;  // a value the test sets before a Reset
+    DWORD other; // a value the test sets before a Reset
 };
 
 // Direct3D 9's documented initial render states (D3DRS_ZENABLE follows the automatic depth buffer).
@@ -161,7 +161,7 @@ void ExpectDefaultStates(IDirect3DDevice9* target, DWORD zEnable)
     EXPECT_EQ(material.Diffuse.r, 0.0f);
     EXPECT_EQ(material.Power, 0.0f);
     D3DLIGHT9 light{};
-    EXPECT_EQ(target->GetLight(0, &light), D3DERR_INVALIDCALL);  // no light is set
+    EXPECT_EQ(target->GetLight(0, &light), D3DERR_INVALIDCALL); // no light is set
     IDirect3DBaseTexture9* texture = nullptr;
     EXPECT_EQ(target->GetTexture(0, &texture), D3D_OK);
     EXPECT_EQ(texture, nullptr);
@@ -203,7 +203,7 @@ TEST_F(DeviceLifeTest, ResetRestoresTheDefaultStates)
     D3DPRESENT_PARAMETERS pp = HeadlessParameters(kSize, kSize, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
     ASSERT_EQ(device->Reset(&pp), D3D_OK);
     ExpectDefaultStates(device, D3DZB_FALSE);
-    EXPECT_EQ(texture->Release(), 0u);  // the reset dropped the device's reference
+    EXPECT_EQ(texture->Release(), 0u); // the reset dropped the device's reference
 }
 
 TEST_F(DeviceLifeTest, BindingsHoldReferencesUntilUnbound)
@@ -231,7 +231,7 @@ TEST_F(DeviceLifeTest, ReleasingTheDeviceReleasesWhatItHolds)
 {
     IDirect3DTexture9* texture = MakeTexture(4, {0xFFFFFFFF});
     device->SetTexture(0, texture);
-    texture->Release();  // the device's binding is now the only reference
+    texture->Release(); // the device's binding is now the only reference
     EXPECT_EQ(device->Release(), 0u);
     device = nullptr;
     // TearDown checks that no object of the layer is left.
@@ -246,7 +246,7 @@ TEST_F(DeviceLifeTest, ResourcesOutlivingTheDeviceBecomeOrphans)
     IDirect3DDevice9* owner = nullptr;
     EXPECT_EQ(buffer->GetDevice(&owner), D3DERR_INVALIDCALL);
     void* data = nullptr;
-    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);  // memory stays usable
+    EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK); // memory stays usable
     EXPECT_EQ(buffer->Unlock(), D3D_OK);
     EXPECT_EQ(buffer->Release(), 0u);
 }
@@ -314,7 +314,9 @@ std::vector<InvalidCall> InvalidCalls()
          },
          nullptr},
         {"CreateVertexBufferNullOut",
-         [](IDirect3DDevice9* d, IDirect3D9*) { return d->CreateVertexBuffer(12, 0, 0, D3DPOOL_MANAGED, nullptr, nullptr); },
+         [](IDirect3DDevice9* d, IDirect3D9*) {
+             return d->CreateVertexBuffer(12, 0, 0, D3DPOOL_MANAGED, nullptr, nullptr);
+         },
          nullptr},
         {"LockOfLockedVertexBuffer",
          [](IDirect3DDevice9* d, IDirect3D9*) {
@@ -338,7 +340,7 @@ std::vector<InvalidCall> InvalidCalls()
              d->CreateIndexBuffer(16, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &buffer, nullptr);
              void* data = nullptr;
              const HRESULT result = buffer->Lock(8, 12, &data, 0);
-             EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK);  // not left locked
+             EXPECT_EQ(buffer->Lock(0, 0, &data, 0), D3D_OK); // not left locked
              buffer->Unlock();
              buffer->Release();
              return result;
@@ -352,7 +354,7 @@ std::vector<InvalidCall> InvalidCalls()
              EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
              D3DLOCKED_RECT again{};
              const HRESULT result = texture->LockRect(0, &again, nullptr, 0);
-             EXPECT_EQ(texture->LockRect(1, &again, nullptr, 0), D3D_OK);  // other levels lock on their own
+             EXPECT_EQ(texture->LockRect(1, &again, nullptr, 0), D3D_OK); // other levels lock on their own
              texture->UnlockRect(1);
              texture->UnlockRect(0);
              texture->Release();
@@ -374,8 +376,8 @@ std::vector<InvalidCall> InvalidCalls()
              return d->SetViewport(&viewport);
          },
          ExpectFullViewport},
-        {"GetTransformNullOut",
-         [](IDirect3DDevice9* d, IDirect3D9*) { return d->GetTransform(D3DTS_VIEW, nullptr); }, nullptr},
+        {"GetTransformNullOut", [](IDirect3DDevice9* d, IDirect3D9*) { return d->GetTransform(D3DTS_VIEW, nullptr); },
+         nullptr},
         {"SetLightOfUnknownType",
          [](IDirect3DDevice9* d, IDirect3D9*) {
              D3DLIGHT9 light{};
@@ -384,10 +386,10 @@ std::vector<InvalidCall> InvalidCalls()
          },
          [](IDirect3DDevice9* d) {
              D3DLIGHT9 light{};
-             EXPECT_EQ(d->GetLight(0, &light), D3DERR_INVALIDCALL);  // still never set
+             EXPECT_EQ(d->GetLight(0, &light), D3DERR_INVALIDCALL); // still never set
          }},
-        {"SetTextureOnMissingStage",
-         [](IDirect3DDevice9* d, IDirect3D9*) { return d->SetTexture(99, nullptr); }, nullptr},
+        {"SetTextureOnMissingStage", [](IDirect3DDevice9* d, IDirect3D9*) { return d->SetTexture(99, nullptr); },
+         nullptr},
         {"ClearCountWithoutRectangles",
          [](IDirect3DDevice9* d, IDirect3D9*) { return d->Clear(2, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0); }, nullptr},
         {"EndSceneWithoutBegin", [](IDirect3DDevice9* d, IDirect3D9*) { return d->EndScene(); }, nullptr},
@@ -429,7 +431,8 @@ std::vector<InvalidCall> InvalidCalls()
          [](IDirect3DDevice9*, IDirect3D9* direct3D) {
              D3DPRESENT_PARAMETERS pp = HeadlessParameters(8, 8, D3DFMT_R3G3B2);
              IDirect3DDevice9* other = nullptr;
-             return direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &other);
+             return direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                           &other);
          },
          nullptr},
         {"ResetNullParameters", [](IDirect3DDevice9* d, IDirect3D9*) { return d->Reset(nullptr); }, ExpectFullViewport},
@@ -439,5 +442,5 @@ std::vector<InvalidCall> InvalidCalls()
 INSTANTIATE_TEST_SUITE_P(Calls, InvalidCallTest, ::testing::ValuesIn(InvalidCalls()),
                          [](const ::testing::TestParamInfo<InvalidCall>& param) { return param.param.name; });
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

@@ -7,8 +7,8 @@
 namespace corvane::d3d9::test {
 namespace {
 
-const D3DFORMAT kBackBufferFormats[] = {D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
-                                        D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R3G3B2,   D3DFMT_A8R3G3B2,
+const D3DFORMAT kBackBufferFormats[] = {D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8,   D3DFMT_R5G6B5,
+                                        D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R3G3B2,     D3DFMT_A8R3G3B2,
                                         D3DFMT_X4R4G4B4, D3DFMT_A4R4G4B4, D3DFMT_A2B10G10R10};
 const D3DFORMAT kDepthFormats[] = {D3DFMT_D32, D3DFMT_D24X8, D3DFMT_D16, D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D15S1};
 const D3DFORMAT kAdapterFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5};
@@ -29,10 +29,7 @@ protected:
     IDirect3D9* d3d = nullptr;
 };
 
-TEST_F(EnumerationTest, OtherSdkVersionGivesNoObject)
-{
-    EXPECT_EQ(Direct3DCreate9(31), nullptr);
-}
+TEST_F(EnumerationTest, OtherSdkVersionGivesNoObject) { EXPECT_EQ(Direct3DCreate9(31), nullptr); }
 
 TEST_F(EnumerationTest, AdapterIdentifierDescribesRenderer)
 {
@@ -131,13 +128,15 @@ TEST_P(DeviceTypeTest, EveryAcceptedTextureFormatCreates)
     ASSERT_EQ(d3d->CreateDevice(0, GetParam(), nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
     int accepted = 0;
     for (DWORD value = 0; value < 256; ++value) {
-        for (D3DFORMAT format : {static_cast<D3DFORMAT>(value), static_cast<D3DFORMAT>(MAKEFOURCC('D', 'X', 'T', '1' + value % 5))}) {
+        for (D3DFORMAT format :
+             {static_cast<D3DFORMAT>(value), static_cast<D3DFORMAT>(MAKEFOURCC('D', 'X', 'T', '1' + value % 5))}) {
             if (d3d->CheckDeviceFormat(0, GetParam(), D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, format) != D3D_OK) {
                 continue;
             }
             ++accepted;
             IDirect3DTexture9* texture = nullptr;
-            ASSERT_EQ(device->CreateTexture(16, 16, 0, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK) << format;
+            ASSERT_EQ(device->CreateTexture(16, 16, 0, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK)
+                << format;
             EXPECT_EQ(texture->GetLevelCount(), 5u);
             D3DLOCKED_RECT locked{};
             ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
@@ -192,14 +191,13 @@ TEST_P(DeviceTypeTest, EveryReportedCombinationCreates)
                             // One device per back-buffer format; the rest through Reset, which
                             // builds the back buffer the same way.
                             const HRESULT result =
-                                device == nullptr
-                                    ? d3d->CreateDevice(0, type, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                                        &device)
-                                    : device->Reset(&pp);
+                                device == nullptr ? d3d->CreateDevice(0, type, nullptr,
+                                                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device)
+                                                  : device->Reset(&pp);
                             ASSERT_EQ(result, D3D_OK) << backBuffer << " " << depth << " " << ms << " " << quality;
-                            EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f,
-                                                    0),
-                                      D3D_OK);
+                            EXPECT_EQ(
+                                device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0),
+                                D3D_OK);
                             EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
                             ++combinations;
                         }
@@ -219,5 +217,5 @@ INSTANTIATE_TEST_SUITE_P(Types, DeviceTypeTest, ::testing::Values(D3DDEVTYPE_HAL
                              return std::string(param.param == D3DDEVTYPE_HAL ? "Hal" : "Ref");
                          });
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

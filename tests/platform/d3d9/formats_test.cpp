@@ -11,7 +11,7 @@ namespace {
 struct DxtCase {
     const char* name;
     D3DFORMAT format;
-    std::vector<BYTE> block;  // one 4x4 block of solid red
+    std::vector<BYTE> block; // one 4x4 block of solid red
 };
 
 class DxtTest : public DeviceTest, public ::testing::WithParamInterface<DxtCase> {};
@@ -23,11 +23,11 @@ TEST_P(DxtTest, SolidBlockDrawsItsColour)
     ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, c.format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    EXPECT_EQ(locked.Pitch, static_cast<INT>(2 * c.block.size()));  // two blocks a row
+    EXPECT_EQ(locked.Pitch, static_cast<INT>(2 * c.block.size())); // two blocks a row
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
-            std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch + column * c.block.size(),
-                        c.block.data(), c.block.size());
+            std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch + column * c.block.size(), c.block.data(),
+                        c.block.size());
         }
     }
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
@@ -61,7 +61,7 @@ struct BackBufferCase {
     D3DFORMAT format;
     D3DMULTISAMPLE_TYPE samples;
     UINT bytesPerPixel;
-    DWORD expected;  // 0xFFC0FF40 cleared, as stored in the format (channels rounded)
+    DWORD expected; // 0xFFC0FF40 cleared, as stored in the format (channels rounded)
 };
 
 class BackBufferFormatTest : public ::testing::TestWithParam<BackBufferCase> {};
@@ -108,5 +108,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BackBufferCase{"A8R8G8B8FourSamples", D3DFMT_A8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 4, 0xFFC0FF40}),
     [](const ::testing::TestParamInfo<BackBufferCase>& param) { return std::string(param.param.name); });
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

@@ -109,18 +109,19 @@ D3DMATERIAL9 Material()
 std::vector<LightCase> Cases()
 {
     std::vector<LightCase> cases;
-    cases.push_back({"Directional", true, MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0.5f, 0, 1}), Material(), 0, false});
+    cases.push_back(
+        {"Directional", true, MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0.5f, 0, 1}), Material(), 0, false});
 
     D3DLIGHT9 point = MakeLight(D3DLIGHT_POINT, {0, 0, -2}, {0, 0, 1});
     point.Attenuation0 = 0.5f;
     point.Attenuation1 = 0.2f;
     point.Attenuation2 = 0.05f;
     cases.push_back({"PointAttenuated", true, point, Material(), 0, false});
-    point.Range = 2.5f;  // the corners are 2.87 away
+    point.Range = 2.5f; // the corners are 2.87 away
     cases.push_back({"PointOutOfRange", true, point, Material(), 0x00404040, false});
 
     D3DLIGHT9 spot = MakeLight(D3DLIGHT_SPOT, {0, 0, -2}, {0, 0, 1});
-    spot.Theta = 1.2f;  // the corners are 29.5 degrees off the axis
+    spot.Theta = 1.2f; // the corners are 29.5 degrees off the axis
     spot.Phi = 1.6f;
     cases.push_back({"SpotInsideCone", true, spot, Material(), 0, false});
     spot.Theta = 0.5f;
@@ -129,7 +130,7 @@ std::vector<LightCase> Cases()
     spot.Phi = 0.8f;
     cases.push_back({"SpotOutsideCone", true, spot, Material(), 0, false});
 
-    D3DLIGHT9 ambientLight = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, -1});  // faces away
+    D3DLIGHT9 ambientLight = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, -1}); // faces away
     ambientLight.Ambient = {0.2f, 0.3f, 0.4f, 1.0f};
     cases.push_back({"AmbientTerms", true, ambientLight, Material(), 0x00203040, false});
 
@@ -206,7 +207,7 @@ TEST_P(ViewSpaceTest, LightsFollowTheViewTransform)
     const D3DMATRIX move = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, -1, 3, 1}}};
     const D3DMATRIX unmove = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, 1, -3, 1}}};
     const D3DMATRIX view = Product(turn, move);
-    const D3DMATRIX world = Product(unmove, unturn);  // the inverse of view
+    const D3DMATRIX world = Product(unmove, unturn); // the inverse of view
     D3DLIGHT9 light = c.light;
     light.Position = Transformed(c.light.Position, world, 1.0f);
     light.Direction = Transformed(c.light.Direction, world, 0.0f);
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(LightTypes, ViewSpaceTest, ::testing::ValuesIn(ViewSpac
 struct NormalScaleCase {
     const char* name;
     BOOL normalize;
-    float normalLength;  // of the transformed normal, which scales N.L unless normalised
+    float normalLength; // of the transformed normal, which scales N.L unless normalised
 };
 
 class NormalScaleTest : public DeviceTest, public ::testing::WithParamInterface<NormalScaleCase> {};
@@ -282,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Normals, NormalScaleTest,
 struct ColorSourceCase {
     const char* name;
     BOOL colorVertex;
-    Vec3 expected;  // lit by a white light straight on
+    Vec3 expected; // lit by a white light straight on
 };
 
 class ColorSourceTest : public DeviceTest, public ::testing::WithParamInterface<ColorSourceCase> {};
@@ -296,9 +297,9 @@ TEST_P(ColorSourceTest, VertexDiffuseFeedsLightingWhenEnabled)
         D3DCOLOR color;
     };
     const D3DCOLOR vertexColor = 0xFF40C080;
-    const LitColorVertex quad[] = {
-        {-1, 1, 0.5f, 0, 0, -1, vertexColor},  {1, 1, 0.5f, 0, 0, -1, vertexColor}, {-1, -1, 0.5f, 0, 0, -1, vertexColor},
-        {-1, -1, 0.5f, 0, 0, -1, vertexColor}, {1, 1, 0.5f, 0, 0, -1, vertexColor}, {1, -1, 0.5f, 0, 0, -1, vertexColor}};
+    const LitColorVertex quad[] = {{-1, 1, 0.5f, 0, 0, -1, vertexColor},  {1, 1, 0.5f, 0, 0, -1, vertexColor},
+                                   {-1, -1, 0.5f, 0, 0, -1, vertexColor}, {-1, -1, 0.5f, 0, 0, -1, vertexColor},
+                                   {1, 1, 0.5f, 0, 0, -1, vertexColor},   {1, -1, 0.5f, 0, 0, -1, vertexColor}};
     D3DLIGHT9 light = MakeLight(D3DLIGHT_DIRECTIONAL, {0, 0, 0}, {0, 0, 1});
     light.Diffuse = {1, 1, 1, 1};
     D3DMATERIAL9 material{};
@@ -319,10 +320,11 @@ TEST_P(ColorSourceTest, VertexDiffuseFeedsLightingWhenEnabled)
     EXPECT_NEAR(pixel.b, GetParam().expected.z * 255.0f, 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ColorSourceTest,
-                         ::testing::Values(ColorSourceCase{"VertexColour", TRUE, {0x40 / 255.0f, 0xC0 / 255.0f, 0x80 / 255.0f}},
-                                           ColorSourceCase{"MaterialColour", FALSE, {0.2f, 0.4f, 0.6f}}),
-                         [](const ::testing::TestParamInfo<ColorSourceCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ColorSourceTest,
+    ::testing::Values(ColorSourceCase{"VertexColour", TRUE, {0x40 / 255.0f, 0xC0 / 255.0f, 0x80 / 255.0f}},
+                      ColorSourceCase{"MaterialColour", FALSE, {0.2f, 0.4f, 0.6f}}),
+    [](const ::testing::TestParamInfo<ColorSourceCase>& param) { return param.param.name; });
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

@@ -30,7 +30,7 @@ protected:
     }
     void DrawColoredQuad(float z, D3DCOLOR color)
     {
-        const ColorVertex quad[] = {{-1, 1, z, color}, {1, 1, z, color}, {-1, -1, z, color},
+        const ColorVertex quad[] = {{-1, 1, z, color},  {1, 1, z, color}, {-1, -1, z, color},
                                     {-1, -1, z, color}, {1, 1, z, color}, {1, -1, z, color}};
         DrawColored(quad, 2);
     }
@@ -53,7 +53,7 @@ TEST_F(RenderTest, ClearColourReadsBack)
 TEST_F(RenderTest, ClearOfRectanglesTouchesOnlyThem)
 {
     device->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-    const D3DRECT rect = {4, 6, 10, 12};  // top-left origin, exclusive right and bottom
+    const D3DRECT rect = {4, 6, 10, 12}; // top-left origin, exclusive right and bottom
     ASSERT_EQ(device->Clear(1, &rect, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
     EXPECT_TRUE(IsColor(Pixel(4, 6), kRed));
     EXPECT_TRUE(IsColor(Pixel(9, 11), kRed));
@@ -109,7 +109,7 @@ TEST_F(RenderTest, ZWriteDisabledLeavesDepthUntouched)
     DrawColoredQuad(0.3f, kRed);
     EXPECT_TRUE(IsColor(Pixel(16, 16), kRed));
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    DrawColoredQuad(0.6f, kGreen);  // passes: the red quad wrote no depth
+    DrawColoredQuad(0.6f, kGreen); // passes: the red quad wrote no depth
     EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));
 }
 
@@ -124,7 +124,7 @@ TEST_F(RenderTest, ZDisabledDrawsInOrder)
 
 TEST_F(RenderTest, WireframeDrawsEdgesOnly)
 {
-    const float h = 0.5f;  // pixels 8 to 24
+    const float h = 0.5f; // pixels 8 to 24
     const ColorVertex quad[] = {{-h, h, 0.5f, kGreen},  {h, h, 0.5f, kGreen}, {-h, -h, 0.5f, kGreen},
                                 {-h, -h, 0.5f, kGreen}, {h, h, 0.5f, kGreen}, {h, -h, 0.5f, kGreen}};
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
@@ -135,8 +135,8 @@ TEST_F(RenderTest, WireframeDrawsEdgesOnly)
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
     DrawColored(quad, 2);
     EXPECT_TRUE(IsColor(Pixel(11, 14), kBlack));
-    EXPECT_TRUE(IsColor(Pixel(8, 14), kGreen));   // left edge, on pixel centres of column 8
-    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen));  // the shared diagonal
+    EXPECT_TRUE(IsColor(Pixel(8, 14), kGreen));  // left edge, on pixel centres of column 8
+    EXPECT_TRUE(IsColor(Pixel(16, 16), kGreen)); // the shared diagonal
 }
 
 TEST_F(RenderTest, TextureModulatesDiffuseColour)
@@ -144,7 +144,7 @@ TEST_F(RenderTest, TextureModulatesDiffuseColour)
     IDirect3DTexture9* texture = MakeTexture(4, {0xFF808080});
     device->SetTexture(0, texture);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
-    DrawQuad(0.5f);  // no vertex colour, no lighting: diffuse is white
+    DrawQuad(0.5f); // no vertex colour, no lighting: diffuse is white
     const Rgb pixel = Pixel(16, 16);
     EXPECT_NEAR(pixel.r, 0x80, 1);
     EXPECT_NEAR(pixel.g, 0x80, 1);
@@ -208,20 +208,19 @@ TEST_P(MipFilterTest, MinifiedQuadSamplesTheLevel)
     device->SetSamplerState(0, D3DSAMP_MINFILTER, GetParam().minFilter);
     device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 16);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF808080, 1.0f, 0);
-    DrawQuad(0.5f, 1.0f, 0.25f);  // 16 texels on 8 pixels: level 1
+    DrawQuad(0.5f, 1.0f, 0.25f); // 16 texels on 8 pixels: level 1
     EXPECT_TRUE(IsColor(Pixel(16, 16), GetParam().expected));
     texture->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(MipFilters, MipFilterTest,
-                         ::testing::Values(MipCase{"NoneUsesTopLevel", D3DTEXF_NONE, kRed},
-                                           MipCase{"PointPicksLevel", D3DTEXF_POINT, kGreen},
-                                           MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen},
-                                           MipCase{"PointUnderAnisotropicPicksLevel", D3DTEXF_POINT, kGreen,
-                                                   D3DTEXF_ANISOTROPIC},
-                                           MipCase{"LinearUnderAnisotropicAtExactLevel", D3DTEXF_LINEAR, kGreen,
-                                                   D3DTEXF_ANISOTROPIC}),
-                         [](const ::testing::TestParamInfo<MipCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    MipFilters, MipFilterTest,
+    ::testing::Values(MipCase{"NoneUsesTopLevel", D3DTEXF_NONE, kRed},
+                      MipCase{"PointPicksLevel", D3DTEXF_POINT, kGreen},
+                      MipCase{"LinearAtExactLevel", D3DTEXF_LINEAR, kGreen},
+                      MipCase{"PointUnderAnisotropicPicksLevel", D3DTEXF_POINT, kGreen, D3DTEXF_ANISOTROPIC},
+                      MipCase{"LinearUnderAnisotropicAtExactLevel", D3DTEXF_LINEAR, kGreen, D3DTEXF_ANISOTROPIC}),
+    [](const ::testing::TestParamInfo<MipCase>& param) { return param.param.name; });
 
 struct MinFilterCase {
     const char* name;
@@ -244,10 +243,10 @@ TEST_P(MinFilterTest, MinifiedCheckerWithoutMipFilter)
     device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 16);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
-    DrawQuad(0.5f, 1.0f, 0.25f);  // 16 texels on 8 pixels
+    DrawQuad(0.5f, 1.0f, 0.25f); // 16 texels on 8 pixels
     for (UINT x = 14; x < 18; ++x) {
         const Rgb pixel = Pixel(x, 16);
-        EXPECT_EQ(pixel.r, pixel.b) << x;  // grey: texels only, no clear colour
+        EXPECT_EQ(pixel.r, pixel.b) << x; // grey: texels only, no clear colour
         if (GetParam().blends) {
             EXPECT_NEAR(pixel.r, 128, 16) << x;
         } else {
@@ -257,15 +256,14 @@ TEST_P(MinFilterTest, MinifiedCheckerWithoutMipFilter)
     texture->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(MinFilters, MinFilterTest,
-                         ::testing::Values(MinFilterCase{"Point", D3DTEXF_POINT, D3DTEXF_POINT, false},
-                                           MinFilterCase{"Linear", D3DTEXF_LINEAR, D3DTEXF_POINT, true},
-                                           MinFilterCase{"Anisotropic", D3DTEXF_ANISOTROPIC, D3DTEXF_POINT, true},
-                                           MinFilterCase{"AnisotropicBothWays", D3DTEXF_ANISOTROPIC,
-                                                         D3DTEXF_ANISOTROPIC, true},
-                                           MinFilterCase{"PointUnderAnisotropicMagnification", D3DTEXF_POINT,
-                                                         D3DTEXF_ANISOTROPIC, false}),
-                         [](const ::testing::TestParamInfo<MinFilterCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    MinFilters, MinFilterTest,
+    ::testing::Values(MinFilterCase{"Point", D3DTEXF_POINT, D3DTEXF_POINT, false},
+                      MinFilterCase{"Linear", D3DTEXF_LINEAR, D3DTEXF_POINT, true},
+                      MinFilterCase{"Anisotropic", D3DTEXF_ANISOTROPIC, D3DTEXF_POINT, true},
+                      MinFilterCase{"AnisotropicBothWays", D3DTEXF_ANISOTROPIC, D3DTEXF_ANISOTROPIC, true},
+                      MinFilterCase{"PointUnderAnisotropicMagnification", D3DTEXF_POINT, D3DTEXF_ANISOTROPIC, false}),
+    [](const ::testing::TestParamInfo<MinFilterCase>& param) { return param.param.name; });
 
 struct AddressCase {
     const char* name;
@@ -338,7 +336,7 @@ struct PrimitiveCase {
     D3DPRIMITIVETYPE type;
     UINT count;
     std::vector<ColorVertex> vertices;
-    UINT x, y;  // a pixel that the primitives cover
+    UINT x, y; // a pixel that the primitives cover
 };
 
 class PrimitiveTest : public RenderTest, public ::testing::WithParamInterface<PrimitiveCase> {};
@@ -353,7 +351,7 @@ TEST_P(PrimitiveTest, CoversWhatItsVerticesSpan)
     device->EndScene();
     EXPECT_TRUE(IsColor(Pixel(c.x, c.y), kGreen));
     if (c.type == D3DPT_LINELIST || c.type == D3DPT_LINESTRIP) {
-        EXPECT_TRUE(IsColor(Pixel(c.x, c.y - 2), kBlack));  // a line, not a band
+        EXPECT_TRUE(IsColor(Pixel(c.x, c.y - 2), kBlack)); // a line, not a band
     }
 }
 
@@ -361,13 +359,25 @@ TEST_P(PrimitiveTest, CoversWhatItsVerticesSpan)
 INSTANTIATE_TEST_SUITE_P(
     Types, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"TriangleStrip", D3DPT_TRIANGLESTRIP, 2,
-                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}}, 24, 16},
-        PrimitiveCase{"TriangleFan", D3DPT_TRIANGLEFAN, 2,
-                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}}, 24, 16},
+        PrimitiveCase{"TriangleStrip",
+                      D3DPT_TRIANGLESTRIP,
+                      2,
+                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}},
+                      24,
+                      16},
+        PrimitiveCase{"TriangleFan",
+                      D3DPT_TRIANGLEFAN,
+                      2,
+                      {{-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}},
+                      24,
+                      16},
         PrimitiveCase{"LineList", D3DPT_LINELIST, 1, {{-1, 0, 0.5f, kGreen}, {1, 0, 0.5f, kGreen}}, 10, 16},
-        PrimitiveCase{"LineStrip", D3DPT_LINESTRIP, 2,
-                      {{-1, 0, 0.5f, kGreen}, {0, 0, 0.5f, kGreen}, {1, 0, 0.5f, kGreen}}, 20, 16}),
+        PrimitiveCase{"LineStrip",
+                      D3DPT_LINESTRIP,
+                      2,
+                      {{-1, 0, 0.5f, kGreen}, {0, 0, 0.5f, kGreen}, {1, 0, 0.5f, kGreen}},
+                      20,
+                      16}),
     [](const ::testing::TestParamInfo<PrimitiveCase>& param) { return param.param.name; });
 
 TEST_F(RenderTest, FlatShadingTakesFirstVertexColour)
@@ -381,17 +391,17 @@ TEST_F(RenderTest, FlatShadingTakesFirstVertexColour)
 
 TEST_F(RenderTest, IndexedDrawFromBuffersWithBaseVertex)
 {
-    const ColorVertex vertices[] = {{0, 0, 0, 0},          {-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen},
-                                    {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}};
+    const ColorVertex vertices[] = {
+        {0, 0, 0, 0}, {-1, 1, 0.5f, kGreen}, {1, 1, 0.5f, kGreen}, {-1, -1, 0.5f, kGreen}, {1, -1, 0.5f, kGreen}};
     const WORD indices[] = {0, 1, 2, 2, 1, 3};
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
     ASSERT_EQ(device->CreateVertexBuffer(sizeof vertices, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_DIFFUSE,
                                          D3DPOOL_MANAGED, &vb, nullptr),
               D3D_OK);
-    ASSERT_EQ(device->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib,
-                                        nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateIndexBuffer(sizeof indices, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+        D3D_OK);
     void* data = nullptr;
     ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
     std::memcpy(data, vertices, sizeof vertices);
@@ -444,5 +454,5 @@ TEST_P(BlendWeightTest, WeightsBetweenPositionAndColourAreSkipped)
 INSTANTIATE_TEST_SUITE_P(Positions, BlendWeightTest,
                          ::testing::Values(D3DFVF_XYZB1, D3DFVF_XYZB2, D3DFVF_XYZB3, D3DFVF_XYZB4, D3DFVF_XYZB5));
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

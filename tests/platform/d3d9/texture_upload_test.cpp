@@ -22,7 +22,8 @@ protected:
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
         for (UINT y = 0; y < desc.Height; ++y) {
-            DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch));
+            DWORD* row =
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch));
             std::fill(row, row + desc.Width, color);
         }
         ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
@@ -46,7 +47,7 @@ struct ChangeCase {
     const char* name;
     D3DPOOL pool;
     DWORD usage;
-    bool preLoad;  // brought to GL by PreLoad instead of a draw before the change
+    bool preLoad; // brought to GL by PreLoad instead of a draw before the change
 };
 
 class TextureChangeTest : public TextureUploadTest, public ::testing::WithParamInterface<ChangeCase> {};
@@ -115,8 +116,7 @@ TEST_F(TextureUploadTest, NewLevelsReadAsZeroAndLargeLevelsDraw)
     for (const UINT size : {4u, 1024u}) {
         SCOPED_TRACE(size);
         IDirect3DTexture9* texture = nullptr;
-        ASSERT_EQ(device->CreateTexture(size, size, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
-                  D3D_OK);
+        ASSERT_EQ(device->CreateTexture(size, size, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
         for (UINT level = 0; level < 2; ++level) {
             D3DLOCKED_RECT locked{};
             ASSERT_EQ(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -133,5 +133,5 @@ TEST_F(TextureUploadTest, NewLevelsReadAsZeroAndLargeLevelsDraw)
     }
 }
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

@@ -94,5 +94,5 @@ TEST_F(WindowDeviceTest, WindowedDeviceSurvivesMinimising)
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
-}  // namespace
-}  // namespace corvane::d3d9::test
+} // namespace
+} // namespace corvane::d3d9::test

@@ -146,4 +146,4 @@ TEST(WindowPresentTest, FullscreenBackBufferIsScaledToTheWindow)
     Pump(std::chrono::milliseconds(20));
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,8 @@ int LargestChannelError(uint32_t a, uint32_t b)
 {
     int largest = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+        largest =
+            std::max(largest, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
     return largest;
 }
 
@@ -97,7 +98,7 @@ TEST(ImageDecode, DecodesEveryTgaVariant)
         SCOPED_TRACE(c.name);
         Picture picture = SamplePicture(6, 4, c.kind == TgaKind::Rle32 ? 3 : 16, c.grey);
         if (c.kind == TgaKind::Rle32 || c.kind == TgaKind::Bits32TopDown)
-            picture.pixels[1] = 0x40123456;  // a translucent pixel
+            picture.pixels[1] = 0x40123456; // a translucent pixel
         const std::vector<uint8_t> file = MakeTga(c.kind, picture);
         Image image;
         ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok);
@@ -144,7 +145,7 @@ TEST(ImageDecode, DecodesDdsCompressedAndUncompressed)
     // DXT1: end points pure red and pure blue, pixel i takes index i % 4.
     const std::vector<uint8_t> block = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};
     std::vector<uint8_t> withMips = block;
-    withMips.insert(withMips.end(), block.begin(), block.end());  // 2x2 and 1x1 levels
+    withMips.insert(withMips.end(), block.begin(), block.end()); // 2x2 and 1x1 levels
     withMips.insert(withMips.end(), block.begin(), block.end());
     const std::vector<uint8_t> dxt1 = MakeDds(4, 4, 0x31545844, withMips, 3);
     Image image;
@@ -172,9 +173,9 @@ TEST(ImageDecode, DecodesTheCorpusImages)
         ImageFileFormat format;
     };
     const Case cases[] = {
-        {"dxsdk/tiger.bmp", ImageFileFormat::Bmp}, {"dxsdk/lobbyxneg.JPG", ImageFileFormat::Jpeg},
+        {"dxsdk/tiger.bmp", ImageFileFormat::Bmp},       {"dxsdk/lobbyxneg.JPG", ImageFileFormat::Jpeg},
         {"dxsdk/sky_v2b_tex.dds", ImageFileFormat::Dds}, {"assimp/test.png", ImageFileFormat::Png},
-        {"assimp/bottom.tga", ImageFileFormat::Tga}, {"irrlicht/earth.jpg", ImageFileFormat::Jpeg},
+        {"assimp/bottom.tga", ImageFileFormat::Tga},     {"irrlicht/earth.jpg", ImageFileFormat::Jpeg},
     };
     for (const Case& c : cases) {
         std::ifstream in(data + c.file, std::ios::binary);
@@ -192,13 +193,13 @@ TEST(ImageDecode, RejectsHeadersThatAskForTooMuch)
     std::vector<uint8_t> bmp = MakeBmp(BmpKind::Bits24, SamplePicture(2, 2, 16));
     bmp[18] = 0x60, bmp[19] = 0xEA;
     std::vector<uint8_t> tga = MakeTga(TgaKind::Bits24, SamplePicture(2, 2, 16));
-    tga[12] = 0xFF, tga[13] = 0x7F;  // 32767 wide, but data for 2 x 2
+    tga[12] = 0xFF, tga[13] = 0x7F; // 32767 wide, but data for 2 x 2
     std::vector<uint8_t> dds = MakeDds(4, 4, 0x35545844, std::vector<uint8_t>(16), 1);
     dds[12] = 0x60, dds[13] = 0xEA, dds[16] = 0x60, dds[17] = 0xEA;
     std::vector<uint8_t> mapped = MakeTga(TgaKind::Mapped8, SamplePicture(2, 2, 16));
-    mapped[mapped.size() - 1] = 200;  // index outside the 16-entry map
+    mapped[mapped.size() - 1] = 200; // index outside the 16-entry map
     std::vector<uint8_t> png = MakePng(SamplePicture(2, 2, 16), true);
-    png[16] = 0x7F;  // width in IHDR (the CRC no longer matches either)
+    png[16] = 0x7F; // width in IHDR (the CRC no longer matches either)
     for (const auto* file : {&bmp, &tga, &dds, &mapped, &png}) {
         Image image;
         EXPECT_EQ(DecodeImage(file->data(), file->size(), image), DecodeStatus::Invalid);
@@ -210,9 +211,14 @@ TEST(ImageDecode, FailsCleanlyAtEveryTruncatedLength)
 {
     const Picture picture = SamplePicture(5, 4, 16);
     const std::vector<std::vector<uint8_t>> files = {
-        MakeBmp(BmpKind::Bits24, picture), MakeBmp(BmpKind::Rle8, picture), MakeBmp(BmpKind::Rle4, picture),
-        MakeTga(TgaKind::Rle32, picture),  MakeTga(TgaKind::Mapped8, picture), MakePng(picture, true),
-        MakeJpeg(picture, 90),            MakeDds(8, 8, 0x33545844, std::vector<uint8_t>(64), 1),
+        MakeBmp(BmpKind::Bits24, picture),
+        MakeBmp(BmpKind::Rle8, picture),
+        MakeBmp(BmpKind::Rle4, picture),
+        MakeTga(TgaKind::Rle32, picture),
+        MakeTga(TgaKind::Mapped8, picture),
+        MakePng(picture, true),
+        MakeJpeg(picture, 90),
+        MakeDds(8, 8, 0x33545844, std::vector<uint8_t>(64), 1),
     };
     for (const std::vector<uint8_t>& file : files) {
         for (size_t length = 0; length < file.size(); ++length) {
@@ -268,17 +274,20 @@ TEST(PixelConvert, WritesEachFormat)
 {
     struct Case {
         D3DFORMAT format;
-        uint32_t expected;  // the 16- or 32-bit value written for 0x80FF8000
+        uint32_t expected; // the 16- or 32-bit value written for 0x80FF8000
     };
     const Case cases[] = {
-        {D3DFMT_A8R8G8B8, 0x80FF8000}, {D3DFMT_X8R8G8B8, 0xFFFF8000}, {D3DFMT_R5G6B5, 0xFC00 | (32 << 5)},
-        {D3DFMT_X1R5G5B5, 0x8000 | 0x7C00 | (16 << 5)}, {D3DFMT_A1R5G5B5, 0x8000 | 0x7C00 | (16 << 5)},
+        {D3DFMT_A8R8G8B8, 0x80FF8000},
+        {D3DFMT_X8R8G8B8, 0xFFFF8000},
+        {D3DFMT_R5G6B5, 0xFC00 | (32 << 5)},
+        {D3DFMT_X1R5G5B5, 0x8000 | 0x7C00 | (16 << 5)},
+        {D3DFMT_A1R5G5B5, 0x8000 | 0x7C00 | (16 << 5)},
         {D3DFMT_A4R4G4B4, 0x8F80},
     };
     const uint32_t pixels[2] = {0x80FF8000, 0x80FF8000};
     for (const Case& c : cases) {
         uint8_t dest[16] = {};
-        ConvertPixels(c.format, pixels, 1, 2, dest, 8);  // rows 8 bytes apart
+        ConvertPixels(c.format, pixels, 1, 2, dest, 8); // rows 8 bytes apart
         const bool wide = c.format == D3DFMT_A8R8G8B8 || c.format == D3DFMT_X8R8G8B8;
         uint32_t first = 0, second = 0;
         std::memcpy(&first, dest, wide ? 4 : 2);
@@ -323,7 +332,7 @@ TEST(DxtCodec, Dxt1AndDxt5KeepFlatColoursAndAlpha)
     uint32_t flat[16];
     for (uint32_t& p : flat)
         p = 0xFF3366CC;
-    flat[5] = 0x00000000;  // one transparent pixel: DXT1's three-colour mode
+    flat[5] = 0x00000000; // one transparent pixel: DXT1's three-colour mode
     uint8_t block[16];
     uint32_t decoded[16];
     EncodeDxtBlock(DxtKind::Dxt1, flat, block);
@@ -337,7 +346,7 @@ TEST(DxtCodec, Dxt1AndDxt5KeepFlatColoursAndAlpha)
     EncodeDxtBlock(DxtKind::Dxt5, alpha, block);
     DecodeDxtBlock(DxtKind::Dxt5, block, decoded);
     for (int i = 0; i < 16; ++i)
-        EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - i * 17), 19) << i;  // within a seventh
+        EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - i * 17), 19) << i; // within a seventh
 }
 
 } // namespace

@@ -52,14 +52,30 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
     const uint32_t w = picture.width, h = picture.height;
     uint32_t bits = 24, compression = 0, colors = 0;
     switch (kind) {
-    case BmpKind::Bits24: bits = 24; break;
-    case BmpKind::Bits32TopDown: bits = 32; break;
-    case BmpKind::Bits16: bits = 16; break;
-    case BmpKind::Bits8: bits = 8, colors = 16; break;
-    case BmpKind::Bits4: bits = 4, colors = 16; break;
-    case BmpKind::Bits1: bits = 1, colors = 2; break;
-    case BmpKind::Rle8: bits = 8, colors = 16, compression = 1; break;
-    case BmpKind::Rle4: bits = 4, colors = 16, compression = 2; break;
+    case BmpKind::Bits24:
+        bits = 24;
+        break;
+    case BmpKind::Bits32TopDown:
+        bits = 32;
+        break;
+    case BmpKind::Bits16:
+        bits = 16;
+        break;
+    case BmpKind::Bits8:
+        bits = 8, colors = 16;
+        break;
+    case BmpKind::Bits4:
+        bits = 4, colors = 16;
+        break;
+    case BmpKind::Bits1:
+        bits = 1, colors = 2;
+        break;
+    case BmpKind::Rle8:
+        bits = 8, colors = 16, compression = 1;
+        break;
+    case BmpKind::Rle4:
+        bits = 4, colors = 16, compression = 2;
+        break;
     }
     const bool topDown = kind == BmpKind::Bits32TopDown;
     std::vector<uint8_t> data;
@@ -100,16 +116,26 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t p = src[x];
             switch (bits) {
-            case 1: line[x / 8] |= static_cast<uint8_t>(IndexOf(p, colors) << (7 - x % 8)); break;
-            case 4: line[x / 2] |= static_cast<uint8_t>(IndexOf(p, colors) << ((x & 1) ? 0 : 4)); break;
-            case 8: line[x] = static_cast<uint8_t>(IndexOf(p, colors)); break;
+            case 1:
+                line[x / 8] |= static_cast<uint8_t>(IndexOf(p, colors) << (7 - x % 8));
+                break;
+            case 4:
+                line[x / 2] |= static_cast<uint8_t>(IndexOf(p, colors) << ((x & 1) ? 0 : 4));
+                break;
+            case 8:
+                line[x] = static_cast<uint8_t>(IndexOf(p, colors));
+                break;
             case 16: {
                 const uint32_t v = ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31);
                 line[2 * x] = static_cast<uint8_t>(v), line[2 * x + 1] = static_cast<uint8_t>(v >> 8);
                 break;
             }
-            case 24: line[3 * x] = p & 255, line[3 * x + 1] = (p >> 8) & 255, line[3 * x + 2] = (p >> 16) & 255; break;
-            default: std::memcpy(&line[4 * x], &p, 4); break;
+            case 24:
+                line[3 * x] = p & 255, line[3 * x + 1] = (p >> 8) & 255, line[3 * x + 2] = (p >> 16) & 255;
+                break;
+            default:
+                std::memcpy(&line[4 * x], &p, 4);
+                break;
             }
         }
         data.insert(data.end(), line.begin(), line.end());
@@ -141,12 +167,23 @@ std::vector<uint8_t> MakeTga(TgaKind kind, const Picture& picture)
     const uint32_t w = picture.width, h = picture.height;
     uint8_t type = 2, bits = 24, descriptor = 0, mapType = 0;
     switch (kind) {
-    case TgaKind::Bits24: break;
-    case TgaKind::Bits32TopDown: bits = 32, descriptor = 0x28; break;
-    case TgaKind::Bits16: bits = 16, descriptor = 1; break;
-    case TgaKind::Rle32: type = 10, bits = 32, descriptor = 8; break;
-    case TgaKind::Grey8: type = 3, bits = 8; break;
-    case TgaKind::Mapped8: type = 1, bits = 8, mapType = 1; break;
+    case TgaKind::Bits24:
+        break;
+    case TgaKind::Bits32TopDown:
+        bits = 32, descriptor = 0x28;
+        break;
+    case TgaKind::Bits16:
+        bits = 16, descriptor = 1;
+        break;
+    case TgaKind::Rle32:
+        type = 10, bits = 32, descriptor = 8;
+        break;
+    case TgaKind::Grey8:
+        type = 3, bits = 8;
+        break;
+    case TgaKind::Mapped8:
+        type = 1, bits = 8, mapType = 1;
+        break;
     }
     std::vector<uint8_t> out = {3, mapType, type};
     PutU16(out, 0);
@@ -163,14 +200,24 @@ std::vector<uint8_t> MakeTga(TgaKind kind, const Picture& picture)
         std::vector<uint8_t> b;
         switch (kind) {
         case TgaKind::Bits16: {
-            const uint32_t v = ((p >> 24) >= 128 ? 0x8000 : 0) | ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31);
+            const uint32_t v =
+                ((p >> 24) >= 128 ? 0x8000 : 0) | ((p >> 19) & 31) << 10 | ((p >> 11) & 31) << 5 | ((p >> 3) & 31);
             b = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
             break;
         }
-        case TgaKind::Grey8: b = {static_cast<uint8_t>(p & 255)}; break;
-        case TgaKind::Mapped8: b = {static_cast<uint8_t>(IndexOf(p, 16))}; break;
-        case TgaKind::Bits24: b = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)}; break;
-        default: b = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)}; break;
+        case TgaKind::Grey8:
+            b = {static_cast<uint8_t>(p & 255)};
+            break;
+        case TgaKind::Mapped8:
+            b = {static_cast<uint8_t>(IndexOf(p, 16))};
+            break;
+        case TgaKind::Bits24:
+            b = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)};
+            break;
+        default:
+            b = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
+                 static_cast<uint8_t>(p >> 24)};
+            break;
         }
         return b;
     };

@@ -53,7 +53,8 @@ protected:
         EXPECT_EQ(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         std::vector<uint32_t> pixels(desc.Width * desc.Height);
         for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
+            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
+                        desc.Width * 4);
         texture->UnlockRect(level);
         return pixels;
     }
@@ -249,8 +250,8 @@ TEST_F(TextureLoad, FailsCleanlyForMissingCorruptAndNullInput)
     EXPECT_EQ(Load(garbage, D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
     // An empty texture name joined to a folder names the folder itself.
     EXPECT_EQ(Load(folder.string() + "/", D3DX_DEFAULT, 3, D3DFMT_X8R8G8B8, &texture), D3DXERR_INVALIDDATA);
-    EXPECT_EQ(D3DXCreateTextureFromFileExA(nullptr, truncated.c_str(), 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED,
-                                           0, 0, 0, nullptr, nullptr, &texture),
+    EXPECT_EQ(D3DXCreateTextureFromFileExA(nullptr, truncated.c_str(), 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, 0,
+                                           0, 0, nullptr, nullptr, &texture),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateTextureFromFileExA(device, nullptr, 0, 0, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, 0, 0, 0,
                                            nullptr, nullptr, &texture),
