@@ -9,163 +9,139 @@
 #include <vector>
 
 #include "platform/d3d9.h"
+#include "tests/support/NullDevice.h"
 
 namespace corvane::testing {
 
 struct RecordedDraw {
-  UINT minIndex, numVertices, startIndex, primitiveCount;
-  std::vector<std::array<uint32_t, 3>> triangles;  // vertex indices of the faces drawn
+    UINT minIndex, numVertices, startIndex, primitiveCount;
+    std::vector<std::array<uint32_t, 3>> triangles; // vertex indices of the faces drawn
 };
 
-class RecordingDevice final : public IDirect3DDevice9 {
- public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirect3DDevice9)) {
-      AddRef();
-      *object = this;
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references; }
-  ULONG Release() override { return --references; }
-
-  HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9** out, HANDLE*) override {
-    *out = new VertexBuffer(length);
-    return S_OK;
-  }
-  HRESULT CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, IDirect3DIndexBuffer9** out,
-                            HANDLE*) override {
-    auto* buffer = new IndexBuffer(length);
-    buffer->is32 = format == D3DFMT_INDEX32;
-    *out = buffer;
-    return S_OK;
-  }
-  HRESULT SetMaterial(const D3DMATERIAL9* material) override {
-    calls.push_back("SetMaterial");
-    lastMaterial = *material;
-    return S_OK;
-  }
-  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override {
-    calls.push_back("SetTexture");
-    if (stage == 0) lastTexture = texture;
-    return S_OK;
-  }
-  HRESULT SetFVF(DWORD fvf) override {
-    calls.push_back("SetFVF");
-    lastFVF = fvf;
-    return S_OK;
-  }
-  HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) override { return S_OK; }
-  HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override {
-    boundIndices = static_cast<IndexBuffer*>(buffer);
-    return S_OK;
-  }
-  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT minIndex, UINT numVertices, UINT startIndex,
-                               UINT primitiveCount) override {
-    calls.push_back("Draw");
-    RecordedDraw draw{minIndex, numVertices, startIndex, primitiveCount, {}};
-    for (UINT t = 0; t < primitiveCount; ++t) {
-      std::array<uint32_t, 3> face{};
-      for (UINT k = 0; k < 3; ++k) face[k] = boundIndices->At(startIndex + 3 * t + k);
-      draw.triangles.push_back(face);
-    }
-    draws.push_back(draw);
-    return S_OK;
-  }
-
-  HRESULT TestCooperativeLevel() override { return E_NOTIMPL; }
-  UINT GetAvailableTextureMem() override { return 0; }
-  HRESULT EvictManagedResources() override { return E_NOTIMPL; }
-  HRESULT GetDirect3D(IDirect3D9**) override { return E_NOTIMPL; }
-  HRESULT GetDeviceCaps(D3DCAPS9*) override { return E_NOTIMPL; }
-  HRESULT GetDisplayMode(UINT, D3DDISPLAYMODE*) override { return E_NOTIMPL; }
-  HRESULT GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS*) override { return E_NOTIMPL; }
-  HRESULT Reset(D3DPRESENT_PARAMETERS*) override { return E_NOTIMPL; }
-  HRESULT Present(const RECT*, const RECT*, HWND, const void*) override { return E_NOTIMPL; }
-  HRESULT GetBackBuffer(UINT, UINT, D3DBACKBUFFER_TYPE, IDirect3DSurface9**) override { return E_NOTIMPL; }
-  HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9**, HANDLE*) override { return E_NOTIMPL; }
-  HRESULT CreateOffscreenPlainSurface(UINT, UINT, D3DFORMAT, D3DPOOL, IDirect3DSurface9**, HANDLE*) override { return E_NOTIMPL; }
-  HRESULT GetRenderTargetData(IDirect3DSurface9*, IDirect3DSurface9*) override { return E_NOTIMPL; }
-  HRESULT GetRenderTarget(DWORD, IDirect3DSurface9**) override { return E_NOTIMPL; }
-  HRESULT GetDepthStencilSurface(IDirect3DSurface9**) override { return E_NOTIMPL; }
-  HRESULT BeginScene() override { return E_NOTIMPL; }
-  HRESULT EndScene() override { return E_NOTIMPL; }
-  HRESULT Clear(DWORD, const D3DRECT*, DWORD, D3DCOLOR, float, DWORD) override { return E_NOTIMPL; }
-  HRESULT SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return E_NOTIMPL; }
-  HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override { return E_NOTIMPL; }
-  HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return E_NOTIMPL; }
-  HRESULT SetViewport(const D3DVIEWPORT9*) override { return E_NOTIMPL; }
-  HRESULT GetViewport(D3DVIEWPORT9*) override { return E_NOTIMPL; }
-  HRESULT GetMaterial(D3DMATERIAL9*) override { return E_NOTIMPL; }
-  HRESULT SetLight(DWORD, const D3DLIGHT9*) override { return E_NOTIMPL; }
-  HRESULT GetLight(DWORD, D3DLIGHT9*) override { return E_NOTIMPL; }
-  HRESULT LightEnable(DWORD, BOOL) override { return E_NOTIMPL; }
-  HRESULT GetLightEnable(DWORD, BOOL*) override { return E_NOTIMPL; }
-  HRESULT SetRenderState(D3DRENDERSTATETYPE, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetRenderState(D3DRENDERSTATETYPE, DWORD*) override { return E_NOTIMPL; }
-  HRESULT GetTexture(DWORD, IDirect3DBaseTexture9**) override { return E_NOTIMPL; }
-  HRESULT SetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD) override { return E_NOTIMPL; }
-  HRESULT GetSamplerState(DWORD, D3DSAMPLERSTATETYPE, DWORD*) override { return E_NOTIMPL; }
-  HRESULT GetFVF(DWORD*) override { return E_NOTIMPL; }
-  HRESULT GetStreamSource(UINT, IDirect3DVertexBuffer9**, UINT*, UINT*) override { return E_NOTIMPL; }
-  HRESULT GetIndices(IDirect3DIndexBuffer9**) override { return E_NOTIMPL; }
-  HRESULT DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT) override { return E_NOTIMPL; }
-  HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void*, UINT) override { return E_NOTIMPL; }
-  HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, UINT, UINT, UINT, const void*, D3DFORMAT, const void*, UINT) override { return E_NOTIMPL; }
-
-  std::vector<std::string> calls;
-  std::vector<RecordedDraw> draws;
-  D3DMATERIAL9 lastMaterial{};
-  IDirect3DBaseTexture9* lastTexture = nullptr;
-  DWORD lastFVF = 0;
-  ULONG references = 1;
-
- private:
-  template <class Interface, class Description>
-  struct MemoryBuffer : Interface {
-    explicit MemoryBuffer(UINT length) : bytes(length, 0) {}
-    HRESULT QueryInterface(REFIID, void** object) override {
-      *object = nullptr;
-      return E_NOINTERFACE;
+class RecordingDevice final : public testsupport::NullDevice {
+public:
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDirect3DDevice9)) {
+            AddRef();
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
-      const ULONG left = --references;
-      if (left == 0) delete this;
-      return left;
+    ULONG Release() override { return --references; }
+
+    HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9** out, HANDLE*) override
+    {
+        *out = new VertexBuffer(length);
+        return S_OK;
     }
-    HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
-    DWORD SetPriority(DWORD) override { return 0; }
-    DWORD GetPriority() override { return 0; }
-    void PreLoad() override {}
-    D3DRESOURCETYPE GetType() override { return D3DRESOURCETYPE(0); }
-    HRESULT Lock(UINT offset, UINT, void** data, DWORD) override {
-      *data = bytes.data() + offset;
-      return S_OK;
+    HRESULT CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, IDirect3DIndexBuffer9** out,
+                              HANDLE*) override
+    {
+        auto* buffer = new IndexBuffer(length);
+        buffer->is32 = format == D3DFMT_INDEX32;
+        *out = buffer;
+        return S_OK;
     }
-    HRESULT Unlock() override { return S_OK; }
-    HRESULT GetDesc(Description*) override { return E_NOTIMPL; }
-    std::vector<unsigned char> bytes;
+    HRESULT SetMaterial(const D3DMATERIAL9* material) override
+    {
+        calls.push_back("SetMaterial");
+        lastMaterial = *material;
+        return S_OK;
+    }
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override
+    {
+        calls.push_back("SetTexture");
+        if (stage == 0)
+            lastTexture = texture;
+        return S_OK;
+    }
+    HRESULT SetFVF(DWORD fvf) override
+    {
+        calls.push_back("SetFVF");
+        lastFVF = fvf;
+        return S_OK;
+    }
+    HRESULT SetStreamSource(UINT, IDirect3DVertexBuffer9*, UINT, UINT) override { return S_OK; }
+    HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override
+    {
+        boundIndices = static_cast<IndexBuffer*>(buffer);
+        return S_OK;
+    }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT minIndex, UINT numVertices, UINT startIndex,
+                                 UINT primitiveCount) override
+    {
+        calls.push_back("Draw");
+        RecordedDraw draw{minIndex, numVertices, startIndex, primitiveCount, {}};
+        for (UINT t = 0; t < primitiveCount; ++t) {
+            std::array<uint32_t, 3> face{};
+            for (UINT k = 0; k < 3; ++k)
+                face[k] = boundIndices->At(startIndex + 3 * t + k);
+            draw.triangles.push_back(face);
+        }
+        draws.push_back(draw);
+        return S_OK;
+    }
+
+    std::vector<std::string> calls;
+    std::vector<RecordedDraw> draws;
+    D3DMATERIAL9 lastMaterial{};
+    IDirect3DBaseTexture9* lastTexture = nullptr;
+    DWORD lastFVF = 0;
     ULONG references = 1;
-  };
-  using VertexBuffer = MemoryBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
-  struct IndexBuffer final : MemoryBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC> {
-    using MemoryBuffer::MemoryBuffer;
-    uint32_t At(size_t i) const {
-      if (is32) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + 4 * i, 4);
-        return v;
-      }
-      uint16_t v;
-      std::memcpy(&v, bytes.data() + 2 * i, 2);
-      return v;
-    }
-    bool is32 = false;
-  };
-  IndexBuffer* boundIndices = nullptr;
+
+private:
+    template <class Interface, class Description>
+    struct MemoryBuffer : Interface {
+        explicit MemoryBuffer(UINT length) : bytes(length, 0) {}
+        HRESULT QueryInterface(REFIID, void** object) override
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        ULONG AddRef() override { return ++references; }
+        ULONG Release() override
+        {
+            const ULONG left = --references;
+            if (left == 0)
+                delete this;
+            return left;
+        }
+        HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }
+        DWORD SetPriority(DWORD) override { return 0; }
+        DWORD GetPriority() override { return 0; }
+        void PreLoad() override {}
+        D3DRESOURCETYPE GetType() override { return D3DRESOURCETYPE(0); }
+        HRESULT Lock(UINT offset, UINT, void** data, DWORD) override
+        {
+            *data = bytes.data() + offset;
+            return S_OK;
+        }
+        HRESULT Unlock() override { return S_OK; }
+        HRESULT GetDesc(Description*) override { return E_NOTIMPL; }
+        std::vector<unsigned char> bytes;
+        ULONG references = 1;
+    };
+    using VertexBuffer = MemoryBuffer<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+    struct IndexBuffer final : MemoryBuffer<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC> {
+        using MemoryBuffer::MemoryBuffer;
+        uint32_t At(size_t i) const
+        {
+            if (is32) {
+                uint32_t v;
+                std::memcpy(&v, bytes.data() + 4 * i, 4);
+                return v;
+            }
+            uint16_t v;
+            std::memcpy(&v, bytes.data() + 2 * i, 2);
+            return v;
+        }
+        bool is32 = false;
+    };
+    IndexBuffer* boundIndices = nullptr;
 };
 
-}  // namespace corvane::testing
+} // namespace corvane::testing
