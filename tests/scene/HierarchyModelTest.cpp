@@ -3,6 +3,7 @@
 #include "scene/HierarchyAllocator.h"
 #include "scene/HierarchyModel.h"
 #include "scene/Mesh.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,9 @@ const char kModel[] =
 
 class HierarchyModelTest : public corvane::testsupport::HeadlessDeviceTest {
 protected:
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        const std::string path = (std::filesystem::path(testing::TempDir()) / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
+
+    corvane::testsupport::ScratchFolder scratch;
 
     // The mesh of the first container below frame "Wheel_FL".
     HierarchyMeshContainer* BodyContainer(HierarchyModel& model)

@@ -5,6 +5,7 @@
 #include "platform/d3dx9/texture/PixelConvert.h"
 #include "platform/d3dx9/texture/texture.h"
 #include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,9 @@ namespace {
 
 class TextureLoad : public corvane::testsupport::HeadlessDeviceTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessDeviceTest::SetUp();
-        folder = std::filesystem::path(testing::TempDir()) / "corvane_texture_load";
-        std::filesystem::create_directories(folder);
-    }
-
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        const std::filesystem::path path = folder / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return scratch.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
     HRESULT Load(const std::string& path, UINT size, UINT levels, D3DFORMAT format, IDirect3DTexture9** texture,
@@ -59,7 +50,8 @@ protected:
         return pixels;
     }
 
-    std::filesystem::path folder;
+    corvane::testsupport::ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
 };
 
 TEST_F(TextureLoad, RoundsSizesUpAndMakesTheRequestedLevels)

@@ -3,6 +3,7 @@
 #include "platform/d3dx9/xfile/XFileParser.h"
 #include "platform/d3dx9/xfile/xfile.h"
 #include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,9 @@ protected:
         return D3DXLoadMeshHierarchyFromXA(path.c_str(), options, device, &allocator, nullptr, &root, nullptr);
     }
 
-    std::string WriteTemporary(const std::string& name, const std::string& text)
-    {
-        const std::string path = (std::filesystem::path(testing::TempDir()) / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    std::string WriteTemporary(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
+
+    corvane::testsupport::ScratchFolder scratch;
 
     void Destroy()
     {
