@@ -9,8 +9,8 @@
 namespace corvane::bench {
 
 struct TriangleSoup {
-  std::vector<float> positions;  // three floats a vertex
-  std::vector<uint32_t> indices;
+    std::vector<float> positions; // three floats a vertex
+    std::vector<uint32_t> indices;
 };
 
 // max(d(a -> b), d(b -> a)) with samplesPerMesh random points on each surface.
@@ -19,4 +19,4 @@ double HausdorffDistance(const TriangleSoup& a, const TriangleSoup& b, uint32_t 
 // Length of the diagonal of the bounding box of the mesh's vertices.
 double BoundingBoxDiagonal(const TriangleSoup& mesh);
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

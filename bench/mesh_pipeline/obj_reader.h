@@ -10,14 +10,14 @@ namespace corvane::bench {
 
 // Position, normal, u, v: the 32-byte layout D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1.
 struct ObjVertex {
-  float x, y, z;
-  float nx, ny, nz;
-  float u, v;
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
 };
 
 struct ObjMesh {
-  std::vector<ObjVertex> vertices;  // one per distinct (position, texture coordinate) pair
-  std::vector<uint32_t> indices;    // polygons split into fans of triangles
+    std::vector<ObjVertex> vertices; // one per distinct (position, texture coordinate) pair
+    std::vector<uint32_t> indices;   // polygons split into fans of triangles
 };
 
 // Reads path; faces index from 1 (negative indices count back from the last entry).
@@ -25,4 +25,4 @@ struct ObjMesh {
 // that does not exist.
 bool ReadObj(const std::string& path, ObjMesh* mesh);
 
-}  // namespace corvane::bench
+} // namespace corvane::bench

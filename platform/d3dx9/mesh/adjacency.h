@@ -27,4 +27,4 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
 void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps,
                             uint32_t* adjacency);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

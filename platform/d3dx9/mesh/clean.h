@@ -10,15 +10,15 @@
 namespace corvane::mesh {
 
 struct CleanOptions {
-  bool splitBackFacing = false;  // give the back face of a two-sided pair vertices of its own
-  bool splitBowties = false;     // give every fan of a bowtie point vertices of its own
+    bool splitBackFacing = false; // give the back face of a two-sided pair vertices of its own
+    bool splitBowties = false;    // give every fan of a bowtie point vertices of its own
 };
 
 struct CleanedMesh {
-  std::vector<uint32_t> vertexSource;  // new vertex -> the vertex it copies
-  std::vector<uint32_t> faceSource;    // new face -> the face it was
-  std::vector<uint32_t> indices;       // three per new face
-  std::vector<uint32_t> adjacency;     // three per new face
+    std::vector<uint32_t> vertexSource; // new vertex -> the vertex it copies
+    std::vector<uint32_t> faceSource;   // new face -> the face it was
+    std::vector<uint32_t> indices;      // three per new face
+    std::vector<uint32_t> adjacency;    // three per new face
 };
 
 // Drops degenerate faces and repeated faces of the same turning order, then splits as
@@ -27,4 +27,4 @@ struct CleanedMesh {
 CleanedMesh CleanTriangles(const TriangleArray& triangles, uint32_t vertexCount, const uint32_t* adjacency,
                            const CleanOptions& options);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

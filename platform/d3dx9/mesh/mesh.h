@@ -17,7 +17,7 @@ inline constexpr IID IID_ID3DXPMesh = {0xC0A70D00, 0x0004, 0x4D58, {0x9A, 0x00, 
 
 // Mesh creation options (D3DXMESH_32BIT as given; the rest ours).
 enum _D3DXMESH {
-    D3DXMESH_32BIT = 0x001,               // 32-bit indices, else 16-bit
+    D3DXMESH_32BIT = 0x001, // 32-bit indices, else 16-bit
     D3DXMESH_DONOTCLIP = 0x002,
     D3DXMESH_POINTS = 0x004,
     D3DXMESH_SOFTWAREPROCESSING = 0x008,
@@ -30,16 +30,16 @@ enum _D3DXMESH {
 
 // OptimizeInplace and OptimizeBaseLOD flags (ours).
 enum _D3DXMESHOPT {
-    D3DXMESHOPT_COMPACT = 0x01000000,      // drop vertices no face uses
-    D3DXMESHOPT_ATTRSORT = 0x02000000,     // faces sorted by attribute id (stable)
-    D3DXMESHOPT_VERTEXCACHE = 0x04000000,  // ATTRSORT, faces of each id ordered for the vertex
-                                           // cache, then vertices in the order of first use
+    D3DXMESHOPT_COMPACT = 0x01000000,     // drop vertices no face uses
+    D3DXMESHOPT_ATTRSORT = 0x02000000,    // faces sorted by attribute id (stable)
+    D3DXMESHOPT_VERTEXCACHE = 0x04000000, // ATTRSORT, faces of each id ordered for the vertex
+                                          // cache, then vertices in the order of first use
 };
 
 // Weld flags (ours).
 enum _D3DXWELDEPSILONSFLAGS {
-    D3DXWELDEPSILONS_WELDALL = 0x1,              // join vertices by position alone
-    D3DXWELDEPSILONS_DONOTREMOVEVERTICES = 0x2,  // keep joined vertices in the buffer, unused
+    D3DXWELDEPSILONS_WELDALL = 0x1,             // join vertices by position alone
+    D3DXWELDEPSILONS_DONOTREMOVEVERTICES = 0x2, // keep joined vertices in the buffer, unused
 };
 
 // Simplification targets (ours): MinValue of D3DXGeneratePMesh counts faces or vertices.
@@ -49,8 +49,8 @@ enum _D3DXMESHSIMP {
 };
 
 typedef enum _D3DXCLEANTYPE {
-    D3DXCLEAN_BACKFACING = 0x1,  // split two-sided pairs of faces into two sheets
-    D3DXCLEAN_BOWTIES = 0x2,     // split points where separate fans of faces touch
+    D3DXCLEAN_BACKFACING = 0x1, // split two-sided pairs of faces into two sheets
+    D3DXCLEAN_BOWTIES = 0x2,    // split points where separate fans of faces touch
     D3DXCLEAN_SIMPLIFICATION = D3DXCLEAN_BACKFACING | D3DXCLEAN_BOWTIES,
 } D3DXCLEANTYPE;
 
@@ -80,14 +80,14 @@ typedef struct _D3DXWELDEPSILONS {
 // Weights of the simplification costs. Null weights mean Position 1, Boundary 1 and
 // every other weight 0 (seams of normals and texture coordinates are kept in any case).
 typedef struct _D3DXATTRIBUTEWEIGHTS {
-    float Position;   // distance to the planes of the original faces
-    float Boundary;   // distance of open borders and seams from where they were
-    float Normal;     // change of normal where a corner moves onto another vertex
+    float Position; // distance to the planes of the original faces
+    float Boundary; // distance of open borders and seams from where they were
+    float Normal;   // change of normal where a corner moves onto another vertex
     float Diffuse;
     float Specular;
     float Texcoord[8];
-    float Tangent;    // not in flexible vertex formats: unused
-    float Binormal;   // unused, as Tangent
+    float Tangent;  // not in flexible vertex formats: unused
+    float Binormal; // unused, as Tangent
 } D3DXATTRIBUTEWEIGHTS;
 
 class ID3DXBuffer : public IUnknown {

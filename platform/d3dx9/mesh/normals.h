@@ -15,4 +15,4 @@ namespace corvane::mesh {
 void ComputeVertexNormals(uint8_t* vertices, uint32_t vertexCount, uint32_t stride, uint32_t normalOffset,
                           const TriangleArray& triangles, const std::vector<uint32_t>& pointReps);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -11,62 +11,65 @@
 namespace corvane::mesh {
 
 class PositionGrid {
- public:
-  // tolerance >= 0: positions match when no coordinate differs by more than it.
-  PositionGrid(const VertexArray& vertices, float tolerance);
+public:
+    // tolerance >= 0: positions match when no coordinate differs by more than it.
+    PositionGrid(const VertexArray& vertices, float tolerance);
 
-  // The lowest-index vertex added so far that lies within the tolerance of position and
-  // for which accept(vertex) is true, or kNoNeighbour.
-  template <typename Accept>
-  uint32_t Find(Vec3 position, Accept&& accept) const;
+    // The lowest-index vertex added so far that lies within the tolerance of position and
+    // for which accept(vertex) is true, or kNoNeighbour.
+    template <typename Accept>
+    uint32_t Find(Vec3 position, Accept&& accept) const;
 
-  // Makes vertex findable. Vertices with a non-finite coordinate are never added.
-  void Add(uint32_t vertex);
+    // Makes vertex findable. Vertices with a non-finite coordinate are never added.
+    void Add(uint32_t vertex);
 
- private:
-  struct Cell {
-    int32_t x, y, z;
-    uint32_t head;  // last vertex added to the cell, kNoNeighbour for an empty slot
-  };
-  struct CellRange {
-    int32_t low[3], high[3];
-  };
+private:
+    struct Cell {
+        int32_t x, y, z;
+        uint32_t head; // last vertex added to the cell, kNoNeighbour for an empty slot
+    };
+    struct CellRange {
+        int32_t low[3], high[3];
+    };
 
-  CellRange RangeAround(Vec3 position) const;
-  int32_t CellOf(float coordinate) const;
-  uint32_t Slot(int32_t x, int32_t y, int32_t z) const;
+    CellRange RangeAround(Vec3 position) const;
+    int32_t CellOf(float coordinate) const;
+    uint32_t Slot(int32_t x, int32_t y, int32_t z) const;
 
-  const VertexArray& vertices_;
-  float tolerance_;
-  double cellSize_;
-  void Grow();
+    const VertexArray& vertices_;
+    float tolerance_;
+    double cellSize_;
+    void Grow();
 
-  std::vector<Cell> cells_;
-  size_t usedCells_ = 0;
-  std::vector<uint32_t> next_;  // next vertex in the same cell
+    std::vector<Cell> cells_;
+    size_t usedCells_ = 0;
+    std::vector<uint32_t> next_; // next vertex in the same cell
 };
 
 template <typename Accept>
-uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const {
-  if (!IsFinite(position)) return kNoNeighbour;
-  uint32_t best = kNoNeighbour;
-  const CellRange range = RangeAround(position);
-  for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
-    for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
-      for (int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-        const Cell& cell = cells_[Slot(x, y, z)];
-        if (cell.head == kNoNeighbour) continue;
-        for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
-          const Vec3 d = vertices_.Position(v) - position;
-          if (v < best && std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ &&
-              std::fabs(d.z) <= tolerance_ && accept(v)) {
-            best = v;
-          }
+uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
+{
+    if (!IsFinite(position))
+        return kNoNeighbour;
+    uint32_t best = kNoNeighbour;
+    const CellRange range = RangeAround(position);
+    for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
+        for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
+            for (int32_t z = range.low[2]; z <= range.high[2]; ++z) {
+                const Cell& cell = cells_[Slot(x, y, z)];
+                if (cell.head == kNoNeighbour)
+                    continue;
+                for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
+                    const Vec3 d = vertices_.Position(v) - position;
+                    if (v < best && std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ &&
+                        std::fabs(d.z) <= tolerance_ && accept(v)) {
+                        best = v;
+                    }
+                }
+            }
         }
-      }
     }
-  }
-  return best;
+    return best;
 }
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -18,24 +18,41 @@ constexpr float kPassCostFactor = 1.5f;
 constexpr double kPassQuantile = 0.4;
 
 struct Quadric {
-  double a00 = 0, a01 = 0, a02 = 0, a11 = 0, a12 = 0, a22 = 0, b0 = 0, b1 = 0, b2 = 0, c = 0;
+    double a00 = 0, a01 = 0, a02 = 0, a11 = 0, a12 = 0, a22 = 0, b0 = 0, b1 = 0, b2 = 0, c = 0;
 
-  void AddPlane(double nx, double ny, double nz, double d, double w) {
-    a00 += w * nx * nx; a01 += w * nx * ny; a02 += w * nx * nz;
-    a11 += w * ny * ny; a12 += w * ny * nz; a22 += w * nz * nz;
-    b0 += w * nx * d; b1 += w * ny * d; b2 += w * nz * d;
-    c += w * d * d;
-  }
-  void Add(const Quadric& q) {
-    a00 += q.a00; a01 += q.a01; a02 += q.a02; a11 += q.a11; a12 += q.a12; a22 += q.a22;
-    b0 += q.b0; b1 += q.b1; b2 += q.b2; c += q.c;
-  }
-  double Error(Vec3 p) const {
-    const double x = p.x, y = p.y, z = p.z;
-    const double e = x * (a00 * x + 2 * a01 * y + 2 * a02 * z) + y * (a11 * y + 2 * a12 * z) + a22 * z * z +
-                     2 * (b0 * x + b1 * y + b2 * z) + c;
-    return e > 0 ? e : 0;
-  }
+    void AddPlane(double nx, double ny, double nz, double d, double w)
+    {
+        a00 += w * nx * nx;
+        a01 += w * nx * ny;
+        a02 += w * nx * nz;
+        a11 += w * ny * ny;
+        a12 += w * ny * nz;
+        a22 += w * nz * nz;
+        b0 += w * nx * d;
+        b1 += w * ny * d;
+        b2 += w * nz * d;
+        c += w * d * d;
+    }
+    void Add(const Quadric& q)
+    {
+        a00 += q.a00;
+        a01 += q.a01;
+        a02 += q.a02;
+        a11 += q.a11;
+        a12 += q.a12;
+        a22 += q.a22;
+        b0 += q.b0;
+        b1 += q.b1;
+        b2 += q.b2;
+        c += q.c;
+    }
+    double Error(Vec3 p) const
+    {
+        const double x = p.x, y = p.y, z = p.z;
+        const double e = x * (a00 * x + 2 * a01 * y + 2 * a02 * z) + y * (a11 * y + 2 * a12 * z) + a22 * z * z +
+                         2 * (b0 * x + b1 * y + b2 * z) + c;
+        return e > 0 ? e : 0;
+    }
 };
 
 enum class PointKind : uint8_t { kInterior, kBorder, kSeam, kLocked };
@@ -43,511 +60,591 @@ enum class PointKind : uint8_t { kInterior, kBorder, kSeam, kLocked };
 // One edge of a fan seen from its point: the neighbour point, the face, and the vertices
 // (wedges) of both ends in that face.
 struct FanEdge {
-  uint32_t point, face, wedge, otherWedge;
-  bool matched = false;  // incoming edges: an outgoing edge ends where this one starts
+    uint32_t point, face, wedge, otherWedge;
+    bool matched = false; // incoming edges: an outgoing edge ends where this one starts
 };
 
 struct Candidate {
-  float cost;
-  uint32_t from, to;  // points
+    float cost;
+    uint32_t from, to; // points
 };
 
 class Simplifier {
- public:
-  explicit Simplifier(const SimplifyInput& input);
-  CollapseSequence Run();
+public:
+    explicit Simplifier(const SimplifyInput& input);
+    CollapseSequence Run();
 
- private:
-  uint32_t Resolve(uint32_t v);
-  Vec3 PointPosition(uint32_t point) const { return positions_[point]; }
-  Vec3 FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const;
-  void CompactFaces();
-  void BuildFans();
-  // Classifies a point from its current fan; fills the edge lists of the fan.
-  PointKind Classify(uint32_t point, uint32_t ends[2]);
-  void AddBoundaryPlanes();
-  bool BestCollapse(uint32_t point, Candidate* best);
-  double AttributeDistance(uint32_t a, uint32_t b) const;
-  void CollectWeightedComponents();
-  bool Collapse(uint32_t from, uint32_t to);
+private:
+    uint32_t Resolve(uint32_t v);
+    Vec3 PointPosition(uint32_t point) const { return positions_[point]; }
+    Vec3 FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const;
+    void CompactFaces();
+    void BuildFans();
+    // Classifies a point from its current fan; fills the edge lists of the fan.
+    PointKind Classify(uint32_t point, uint32_t ends[2]);
+    void AddBoundaryPlanes();
+    bool BestCollapse(uint32_t point, Candidate* best);
+    double AttributeDistance(uint32_t a, uint32_t b) const;
+    void CollectWeightedComponents();
+    bool Collapse(uint32_t from, uint32_t to);
 
-  const SimplifyInput& in_;
-  uint32_t vertexCount_, faceCount_, pointCount_ = 0;
-  std::vector<uint32_t> pointOf_;      // vertex -> point
-  std::vector<Vec3> positions_;        // point -> position
-  std::vector<Quadric> quadrics_;      // point
-  std::vector<float> pointWeight_;     // point: largest vertex weight of its wedges
-  std::vector<uint32_t> remap_;        // vertex -> vertex it was moved onto (itself while alive)
-  std::vector<uint32_t> corners_;      // current indices, three per face
-  std::vector<uint8_t> faceAlive_;
-  std::vector<Vec3> originalNormal_;   // face
-  std::vector<uint32_t> faces_;        // alive faces at the start of a pass
-  std::vector<uint32_t> fanBegin_, fanEnd_, fanCorners_;  // point -> corners 3 f + k at the point
-  std::vector<uint32_t> live_;         // points with faces, ascending
-  std::vector<uint32_t> touchedPass_;  // point -> last pass that collapsed onto or from it
-  std::vector<Candidate> best_;        // point -> its cheapest collapse (to kNoNeighbour: none)
-  std::vector<uint32_t> refused_;      // points whose best collapse was refused
-  std::vector<uint8_t> stale_;         // point -> its fan or quadric changed since best_
-  std::vector<FanEdge> outgoing_, incoming_;
-  struct WeightedComponent {
-    VertexComponent component;
-    double weight;
-  };
-  std::vector<WeightedComponent> weighted_;  // components whose distance costs something
-  std::vector<uint32_t> scratchA_;
-  std::vector<uint32_t> mark_;  // point -> stamp_ while it neighbours the collapsing point
-  uint32_t stamp_ = 0;
-  double extent_ = 0;
-  uint32_t pass_ = 0, step_ = 0, aliveFaces_ = 0, aliveVertices_ = 0;
-  CollapseSequence out_;
+    const SimplifyInput& in_;
+    uint32_t vertexCount_, faceCount_, pointCount_ = 0;
+    std::vector<uint32_t> pointOf_;  // vertex -> point
+    std::vector<Vec3> positions_;    // point -> position
+    std::vector<Quadric> quadrics_;  // point
+    std::vector<float> pointWeight_; // point: largest vertex weight of its wedges
+    std::vector<uint32_t> remap_;    // vertex -> vertex it was moved onto (itself while alive)
+    std::vector<uint32_t> corners_;  // current indices, three per face
+    std::vector<uint8_t> faceAlive_;
+    std::vector<Vec3> originalNormal_;                     // face
+    std::vector<uint32_t> faces_;                          // alive faces at the start of a pass
+    std::vector<uint32_t> fanBegin_, fanEnd_, fanCorners_; // point -> corners 3 f + k at the point
+    std::vector<uint32_t> live_;                           // points with faces, ascending
+    std::vector<uint32_t> touchedPass_;                    // point -> last pass that collapsed onto or from it
+    std::vector<Candidate> best_;                          // point -> its cheapest collapse (to kNoNeighbour: none)
+    std::vector<uint32_t> refused_;                        // points whose best collapse was refused
+    std::vector<uint8_t> stale_;                           // point -> its fan or quadric changed since best_
+    std::vector<FanEdge> outgoing_, incoming_;
+    struct WeightedComponent {
+        VertexComponent component;
+        double weight;
+    };
+    std::vector<WeightedComponent> weighted_; // components whose distance costs something
+    std::vector<uint32_t> scratchA_;
+    std::vector<uint32_t> mark_; // point -> stamp_ while it neighbours the collapsing point
+    uint32_t stamp_ = 0;
+    double extent_ = 0;
+    uint32_t pass_ = 0, step_ = 0, aliveFaces_ = 0, aliveVertices_ = 0;
+    CollapseSequence out_;
 };
 
 Simplifier::Simplifier(const SimplifyInput& input)
-    : in_(input), vertexCount_(input.vertices.count), faceCount_(input.triangles.count) {
-  const std::vector<uint32_t>& reps = *input.pointReps;
-  std::vector<uint32_t> pointOfRep(vertexCount_, kNoNeighbour);
-  pointOf_.resize(vertexCount_);
-  for (uint32_t v = 0; v < vertexCount_; ++v) {
-    uint32_t& p = pointOfRep[reps[v]];
-    if (p == kNoNeighbour) {
-      p = pointCount_++;
-      positions_.push_back(input.vertices.Position(reps[v]));
-    }
-    pointOf_[v] = p;
-  }
-  quadrics_.resize(pointCount_);
-  pointWeight_.assign(pointCount_, 0.0f);
-  for (uint32_t v = 0; v < vertexCount_; ++v) {
-    const float w = input.vertexWeights ? input.vertexWeights[v] : 1.0f;
-    pointWeight_[pointOf_[v]] = std::max(pointWeight_[pointOf_[v]], std::isfinite(w) ? w : 1.0f);
-  }
-  remap_.resize(vertexCount_);
-  std::iota(remap_.begin(), remap_.end(), 0u);
-  corners_.assign(input.triangles.indices, input.triangles.indices + size_t(faceCount_) * 3);
-  faceAlive_.assign(faceCount_, 1);
-  originalNormal_.resize(faceCount_);
-  faces_.resize(faceCount_);
-  std::iota(faces_.begin(), faces_.end(), 0u);
-  for (uint32_t f = 0; f < faceCount_; ++f) {
-    const Vec3 a = PointPosition(pointOf_[corners_[3 * f]]);
-    const Vec3 b = PointPosition(pointOf_[corners_[3 * f + 1]]);
-    const Vec3 c = PointPosition(pointOf_[corners_[3 * f + 2]]);
-    const Vec3 n = Cross(b - a, c - a);
-    originalNormal_[f] = n;
-    const double length = Length(n);
-    if (!(length > 0) || !std::isfinite(length)) continue;
-    const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
-    const double d = -(nx * a.x + ny * a.y + nz * a.z);
-    const double area = 0.5 * length * double(in_.weights.position);
-    for (uint32_t k = 0; k < 3; ++k) quadrics_[pointOf_[corners_[3 * f + k]]].AddPlane(nx, ny, nz, d, area);
-  }
-  touchedPass_.assign(pointCount_, 0);
-  best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
-  stale_.assign(pointCount_, 1);
-  mark_.assign(pointCount_, 0);
-  fanBegin_.assign(pointCount_, 0);
-  fanEnd_.assign(pointCount_, 0);
-  live_.resize(pointCount_);
-  std::iota(live_.begin(), live_.end(), 0u);
-  {
-    Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
-    for (const Vec3& p : positions_) {
-      if (!IsFinite(p)) continue;
-      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
-  }
-  CollectWeightedComponents();
-  aliveFaces_ = faceCount_;
-  aliveVertices_ = vertexCount_;
-  out_.parent.assign(vertexCount_, kNeverRemoved);
-  out_.vertexStep.assign(vertexCount_, kNeverRemoved);
-  out_.faceStep.assign(faceCount_, kNeverRemoved);
-}
-
-uint32_t Simplifier::Resolve(uint32_t v) {
-  while (remap_[v] != v) {
-    remap_[v] = remap_[remap_[v]];
-    v = remap_[v];
-  }
-  return v;
-}
-
-Vec3 Simplifier::FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const {
-  Vec3 p[3];
-  for (uint32_t k = 0; k < 3; ++k) {
-    const uint32_t point = pointOf_[corners_[3 * f + k]];
-    p[k] = point == movedPoint ? movedTo : PointPosition(point);
-  }
-  return Cross(p[1] - p[0], p[2] - p[0]);
-}
-
-void Simplifier::CompactFaces() {
-  size_t kept = 0;
-  for (uint32_t f : faces_) {
-    if (!faceAlive_[f]) continue;
-    for (uint32_t k = 0; k < 3; ++k) corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
-    faces_[kept++] = f;
-  }
-  faces_.resize(kept);
-}
-
-void Simplifier::BuildFans() {
-  // Only the points that still have faces are visited, so that the late passes over a
-  // few hundred faces cost little; a point that drops out keeps an empty fan.
-  for (uint32_t p : live_) fanEnd_[p] = 0;
-  for (uint32_t f : faces_) {
-    for (uint32_t k = 0; k < 3; ++k) ++fanEnd_[pointOf_[corners_[3 * f + k]]];
-  }
-  uint32_t total = 0;
-  size_t kept = 0;
-  for (uint32_t p : live_) {
-    const uint32_t count = fanEnd_[p];
-    fanBegin_[p] = fanEnd_[p] = total;
-    total += count;
-    if (count > 0) live_[kept++] = p;
-  }
-  live_.resize(kept);
-  fanCorners_.resize(total);
-  for (uint32_t f : faces_) {
-    for (uint32_t k = 0; k < 3; ++k) fanCorners_[fanEnd_[pointOf_[corners_[3 * f + k]]]++] = 3 * f + k;
-  }
-}
-
-PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2]) {
-  outgoing_.clear();
-  incoming_.clear();
-  for (uint32_t i = fanBegin_[point]; i < fanEnd_[point]; ++i) {
-    const uint32_t c = fanCorners_[i], f = c / 3, k = c % 3;
-    if (!faceAlive_[f]) continue;
-    // Corners are resolved at the start of every pass, and points are classified only then.
-    const uint32_t wedge = corners_[c];
-    const uint32_t next = corners_[3 * f + (k + 1) % 3];
-    const uint32_t prev = corners_[3 * f + (k + 2) % 3];
-    outgoing_.push_back({pointOf_[next], f, wedge, next});
-    incoming_.push_back({pointOf_[prev], f, wedge, prev});
-  }
-  uint32_t open = 0, seams = 0;
-  bool manifold = true;
-  auto note = [&](uint32_t& count, uint32_t end) {
-    if (count < 2) ends[count] = end;
-    ++count;
-  };
-  // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
-  // (and any edge of the same direction), and marks the incoming edges it matches.
-  const size_t n = outgoing_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const FanEdge& out = outgoing_[i];
-    size_t twin = n;
-    uint32_t twins = 0, sameWay = 0;
-    for (size_t j = 0; j < n; ++j) {
-      const bool isTwin = incoming_[j].point == out.point;
-      if (isTwin) {
-        twin = j;
-        incoming_[j].matched = true;
-      }
-      twins += isTwin;
-      sameWay += outgoing_[j].point == out.point;
-    }
-    if (twins > 1 || sameWay > 1) {
-      manifold = false;
-    } else if (twins == 0) {
-      note(open, out.point);
-    } else if (incoming_[twin].wedge != out.wedge || incoming_[twin].otherWedge != out.otherWedge ||
-               in_.attributes[incoming_[twin].face] != in_.attributes[out.face]) {
-      note(seams, out.point);
-    }
-  }
-  for (size_t j = 0; j < n; ++j) {
-    if (!incoming_[j].matched) note(open, incoming_[j].point);
-  }
-  if (!manifold) return PointKind::kLocked;
-  if (open == 0 && seams == 0) return PointKind::kInterior;
-  if (open == 2 && seams == 0) return PointKind::kBorder;
-  if (open == 0 && seams == 2) return PointKind::kSeam;
-  return PointKind::kLocked;
-}
-
-void Simplifier::AddBoundaryPlanes() {
-  const double weight = kBoundaryPlaneWeight * double(in_.weights.boundary) * double(in_.weights.position);
-  if (!(weight > 0)) return;
-  uint32_t ends[2];
-  for (uint32_t p = 0; p < pointCount_; ++p) {
-    // An interior point has neither open nor seam edges.
-    if (Classify(p, ends) == PointKind::kInterior) continue;
-    for (const FanEdge& out : outgoing_) {
-      bool open = true, seam = false;
-      for (const FanEdge& in : incoming_) {
-        if (in.point != out.point) continue;
-        open = false;
-        seam = in.wedge != out.wedge || in.otherWedge != out.otherWedge ||
-               in_.attributes[in.face] != in_.attributes[out.face];
-      }
-      if (!open && !seam) continue;
-      // The plane through the edge, upright on its face, pulls both ends back to the edge.
-      const Vec3 a = PointPosition(p), b = PointPosition(out.point);
-      const Vec3 edge = b - a;
-      const Vec3 n = Cross(edge, originalNormal_[out.face]);
-      const double length = Length(n);
-      if (!(length > 0) || !std::isfinite(length)) continue;
-      const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
-      const double d = -(nx * a.x + ny * a.y + nz * a.z);
-      // Weighted by the edge's length against the mesh's size, so that short borders hold
-      // as firmly, relative to their faces, as long ones.
-      const double w = weight * Length(edge) * extent_;
-      quadrics_[p].AddPlane(nx, ny, nz, d, w);
-      quadrics_[out.point].AddPlane(nx, ny, nz, d, w);
-    }
-  }
-}
-
-void Simplifier::CollectWeightedComponents() {
-  for (const VertexComponent& c : in_.layout->components) {
-    float weight = 0;
-    if (c.toleranceSlot == kToleranceNormal) weight = in_.weights.normal;
-    if (c.toleranceSlot == kToleranceDiffuse) weight = in_.weights.diffuse;
-    if (c.toleranceSlot == kToleranceSpecular) weight = in_.weights.specular;
-    if (c.toleranceSlot >= kToleranceTexcoord0 && c.toleranceSlot < kToleranceTexcoord0 + 8) {
-      weight = in_.weights.texcoord[c.toleranceSlot - kToleranceTexcoord0];
-    }
-    if (weight > 0) weighted_.push_back({c, double(weight)});
-  }
-}
-
-double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const {
-  if (a == b) return 0;
-  const uint8_t* va = in_.vertices.data + size_t(a) * in_.vertices.stride;
-  const uint8_t* vb = in_.vertices.data + size_t(b) * in_.vertices.stride;
-  double sum = 0;
-  for (const WeightedComponent& w : weighted_) {
-    const VertexComponent& c = w.component;
-    double d2 = 0;
-    for (uint32_t k = 0; k < c.count; ++k) {
-      double x, y;
-      if (c.kind == ComponentKind::kFloats) {
-        float fx, fy;
-        std::memcpy(&fx, va + c.offset + 4 * k, 4);
-        std::memcpy(&fy, vb + c.offset + 4 * k, 4);
-        x = fx;
-        y = fy;
-      } else {
-        x = va[c.offset + k] / 255.0;
-        y = vb[c.offset + k] / 255.0;
-      }
-      d2 += (x - y) * (x - y);
-    }
-    if (std::isfinite(d2)) sum += w.weight * d2;
-  }
-  return sum;
-}
-
-bool Simplifier::BestCollapse(uint32_t point, Candidate* best) {
-  uint32_t ends[2];
-  const PointKind kind = Classify(point, ends);
-  if (kind == PointKind::kLocked || outgoing_.empty()) return false;
-  double fanArea = 0;
-  if (!weighted_.empty()) {
-    for (const FanEdge& e : outgoing_) fanArea += 0.5 * Length(originalNormal_[e.face]);
-  }
-  double bestCost = INFINITY;
-  uint32_t bestTarget = kNoNeighbour;
-  auto consider = [&](const FanEdge& e) {
-    if (kind != PointKind::kInterior && e.point != ends[0] && e.point != ends[1]) return;
-    const Vec3 target = PointPosition(e.point);
-    const Vec3 d = target - PointPosition(point);
-    double cost = quadrics_[point].Error(target);
-    if (fanArea > 0) cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
-    cost *= pointWeight_[point];
-    if (cost < bestCost) {
-      bestCost = cost;
-      bestTarget = e.point;
-    }
-  };
-  for (const FanEdge& e : outgoing_) consider(e);
-  if (kind == PointKind::kBorder) {
-    for (const FanEdge& e : incoming_) consider(e);
-  }
-  if (bestTarget == kNoNeighbour || !std::isfinite(bestCost)) return false;
-  *best = {float(bestCost), point, bestTarget};
-  return true;
-}
-
-bool Simplifier::Collapse(uint32_t from, uint32_t to) {
-  if (touchedPass_[from] == pass_ || touchedPass_[to] == pass_) return false;
-  // The wedges of `from` and what each becomes, found in the faces that the edge removes.
-  struct WedgeMove {
-    uint32_t from, to;
-  };
-  WedgeMove moves[8];
-  uint32_t moveCount = 0;
-  uint32_t removed[8];
-  uint32_t removedCount = 0;
-  scratchA_.clear();  // neighbour points of `from`
-  const Vec3 target = PointPosition(to);
-  for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
-    const uint32_t f = fanCorners_[i] / 3;
-    if (!faceAlive_[f]) continue;
-    uint32_t wedgeFrom = kNoNeighbour, wedgeTo = kNoNeighbour;
-    for (uint32_t k = 0; k < 3; ++k) {
-      const uint32_t v = corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
-      const uint32_t p = pointOf_[v];
-      if (p == from) wedgeFrom = v;
-      if (p == to) wedgeTo = v;
-      if (p != from) scratchA_.push_back(p);
-    }
-    if (wedgeTo == kNoNeighbour) continue;
-    if (removedCount == 8) return false;
-    removed[removedCount++] = f;
-    bool known = false;
-    for (uint32_t m = 0; m < moveCount; ++m) {
-      if (moves[m].from != wedgeFrom) continue;
-      if (moves[m].to != wedgeTo) return false;  // one wedge would split over two
-      known = true;
-    }
-    if (!known) {
-      if (moveCount == 8) return false;
-      moves[moveCount++] = {wedgeFrom, wedgeTo};
-    }
-  }
-  if (removedCount == 0) return false;
-  // Every face that stays must have its wedge of `from` moved, and must not turn over.
-  for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
-    const uint32_t c = fanCorners_[i], f = c / 3;
-    if (!faceAlive_[f] || std::find(removed, removed + removedCount, f) != removed + removedCount) continue;
-    const uint32_t wedge = corners_[c];
-    bool moved = false;
-    for (uint32_t m = 0; m < moveCount; ++m) moved |= moves[m].from == wedge;
-    if (!moved) return false;
-    const Vec3 before = FaceNormal(f, kNoNeighbour, target);
-    const Vec3 after = FaceNormal(f, from, target);
-    if (Dot(before, after) <= 0 && Dot(before, before) > 0) return false;
-    if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0) return false;
-    if (!(Dot(after, after) > 0)) return false;
-  }
-  if (aliveFaces_ - removedCount < in_.minFaces) return false;
-  if (aliveVertices_ - moveCount < in_.minVertices) return false;
-  // Link condition: the only neighbours `from` and `to` share are the far corners of the
-  // removed faces, else the collapse would pinch the surface.
-  if (++stamp_ == 0) {
-    std::fill(mark_.begin(), mark_.end(), 0u);
-    stamp_ = 1;
-  }
-  for (uint32_t p : scratchA_) mark_[p] = stamp_;
-  uint32_t shared = 0;
-  for (uint32_t i = fanBegin_[to]; i < fanEnd_[to]; ++i) {
-    const uint32_t f = fanCorners_[i] / 3;
-    if (!faceAlive_[f]) continue;
-    for (uint32_t k = 0; k < 3; ++k) {
-      const uint32_t p = pointOf_[Resolve(corners_[3 * f + k])];
-      if (p == to || p == from || mark_[p] != stamp_) continue;
-      ++shared;
-      mark_[p] = 0;  // counted once
-    }
-  }
-  uint32_t farCorners[8];
-  uint32_t farCount = 0;
-  for (uint32_t r = 0; r < removedCount; ++r) {
-    for (uint32_t k = 0; k < 3; ++k) {
-      const uint32_t p = pointOf_[corners_[3 * removed[r] + k]];
-      if (p != from && p != to && std::find(farCorners, farCorners + farCount, p) == farCorners + farCount) {
-        farCorners[farCount++] = p;
-      }
-    }
-  }
-  if (shared != farCount) return false;
-
-  for (uint32_t m = 0; m < moveCount; ++m) {
-    remap_[moves[m].from] = moves[m].to;
-    out_.parent[moves[m].from] = moves[m].to;
-    out_.vertexStep[moves[m].from] = step_;
-  }
-  for (uint32_t r = 0; r < removedCount; ++r) {
-    faceAlive_[removed[r]] = 0;
-    out_.faceStep[removed[r]] = step_;
-  }
-  // The points of the moved fan see new faces, and `to` a new quadric.
-  for (uint32_t p : scratchA_) stale_[p] = 1;
-  stale_[to] = 1;
-  quadrics_[to].Add(quadrics_[from]);
-  pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
-  touchedPass_[from] = touchedPass_[to] = pass_;
-  aliveFaces_ -= removedCount;
-  aliveVertices_ -= moveCount;
-  ++step_;
-  return true;
-}
-
-CollapseSequence Simplifier::Run() {
-  BuildFans();
-  AddBoundaryPlanes();
-  std::vector<Candidate> candidates;
-  uint32_t performedSinceRetry = 0;
-  while (aliveFaces_ > in_.minFaces && aliveVertices_ > in_.minVertices) {
-    ++pass_;
-    CompactFaces();
-    BuildFans();
-    candidates.clear();
-    for (uint32_t p : live_) {
-      if (stale_[p]) {
-        stale_[p] = 0;
-        if (!BestCollapse(p, &best_[p])) best_[p].to = kNoNeighbour;
-      }
-      if (best_[p].to != kNoNeighbour) candidates.push_back(best_[p]);
-    }
-    if (candidates.empty()) break;
-    auto cheaper = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };
-    // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates;
-    // only those are sorted, the rest only when none of them can be made.
-    const auto quantile = candidates.begin() + std::ptrdiff_t(double(candidates.size()) * kPassQuantile);
-    std::nth_element(candidates.begin(), quantile, candidates.end(), cheaper);
-    const float limit = kPassCostFactor * quantile->cost;
-    const auto within = std::partition(quantile, candidates.end(), [&](const Candidate& c) { return c.cost <= limit; });
-    std::sort(candidates.begin(), within, cheaper);
-    uint32_t performed = 0;
-    auto perform = [&](auto first, auto last, bool firstOnly) {
-      for (auto c = first; c != last; ++c) {
-        if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) return;
-        if (touchedPass_[c->from] == pass_ || touchedPass_[c->to] == pass_) continue;
-        if (Collapse(c->from, c->to)) {
-          ++performed;
-          if (firstOnly) return;
-        } else {
-          // Refused collapses are not offered again until the point's fan changes or
-          // the passes run out of collapses.
-          best_[c->from].to = kNoNeighbour;
-          refused_.push_back(c->from);
+    : in_(input), vertexCount_(input.vertices.count), faceCount_(input.triangles.count)
+{
+    const std::vector<uint32_t>& reps = *input.pointReps;
+    std::vector<uint32_t> pointOfRep(vertexCount_, kNoNeighbour);
+    pointOf_.resize(vertexCount_);
+    for (uint32_t v = 0; v < vertexCount_; ++v) {
+        uint32_t& p = pointOfRep[reps[v]];
+        if (p == kNoNeighbour) {
+            p = pointCount_++;
+            positions_.push_back(input.vertices.Position(reps[v]));
         }
-      }
+        pointOf_[v] = p;
+    }
+    quadrics_.resize(pointCount_);
+    pointWeight_.assign(pointCount_, 0.0f);
+    for (uint32_t v = 0; v < vertexCount_; ++v) {
+        const float w = input.vertexWeights ? input.vertexWeights[v] : 1.0f;
+        pointWeight_[pointOf_[v]] = std::max(pointWeight_[pointOf_[v]], std::isfinite(w) ? w : 1.0f);
+    }
+    remap_.resize(vertexCount_);
+    std::iota(remap_.begin(), remap_.end(), 0u);
+    corners_.assign(input.triangles.indices, input.triangles.indices + size_t(faceCount_) * 3);
+    faceAlive_.assign(faceCount_, 1);
+    originalNormal_.resize(faceCount_);
+    faces_.resize(faceCount_);
+    std::iota(faces_.begin(), faces_.end(), 0u);
+    for (uint32_t f = 0; f < faceCount_; ++f) {
+        const Vec3 a = PointPosition(pointOf_[corners_[3 * f]]);
+        const Vec3 b = PointPosition(pointOf_[corners_[3 * f + 1]]);
+        const Vec3 c = PointPosition(pointOf_[corners_[3 * f + 2]]);
+        const Vec3 n = Cross(b - a, c - a);
+        originalNormal_[f] = n;
+        const double length = Length(n);
+        if (!(length > 0) || !std::isfinite(length))
+            continue;
+        const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
+        const double d = -(nx * a.x + ny * a.y + nz * a.z);
+        const double area = 0.5 * length * double(in_.weights.position);
+        for (uint32_t k = 0; k < 3; ++k)
+            quadrics_[pointOf_[corners_[3 * f + k]]].AddPlane(nx, ny, nz, d, area);
+    }
+    touchedPass_.assign(pointCount_, 0);
+    best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
+    stale_.assign(pointCount_, 1);
+    mark_.assign(pointCount_, 0);
+    fanBegin_.assign(pointCount_, 0);
+    fanEnd_.assign(pointCount_, 0);
+    live_.resize(pointCount_);
+    std::iota(live_.begin(), live_.end(), 0u);
+    {
+        Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
+        for (const Vec3& p : positions_) {
+            if (!IsFinite(p))
+                continue;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
+    }
+    CollectWeightedComponents();
+    aliveFaces_ = faceCount_;
+    aliveVertices_ = vertexCount_;
+    out_.parent.assign(vertexCount_, kNeverRemoved);
+    out_.vertexStep.assign(vertexCount_, kNeverRemoved);
+    out_.faceStep.assign(faceCount_, kNeverRemoved);
+}
+
+uint32_t Simplifier::Resolve(uint32_t v)
+{
+    while (remap_[v] != v) {
+        remap_[v] = remap_[remap_[v]];
+        v = remap_[v];
+    }
+    return v;
+}
+
+Vec3 Simplifier::FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const
+{
+    Vec3 p[3];
+    for (uint32_t k = 0; k < 3; ++k) {
+        const uint32_t point = pointOf_[corners_[3 * f + k]];
+        p[k] = point == movedPoint ? movedTo : PointPosition(point);
+    }
+    return Cross(p[1] - p[0], p[2] - p[0]);
+}
+
+void Simplifier::CompactFaces()
+{
+    size_t kept = 0;
+    for (uint32_t f : faces_) {
+        if (!faceAlive_[f])
+            continue;
+        for (uint32_t k = 0; k < 3; ++k)
+            corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
+        faces_[kept++] = f;
+    }
+    faces_.resize(kept);
+}
+
+void Simplifier::BuildFans()
+{
+    // Only the points that still have faces are visited, so that the late passes over a
+    // few hundred faces cost little; a point that drops out keeps an empty fan.
+    for (uint32_t p : live_)
+        fanEnd_[p] = 0;
+    for (uint32_t f : faces_) {
+        for (uint32_t k = 0; k < 3; ++k)
+            ++fanEnd_[pointOf_[corners_[3 * f + k]]];
+    }
+    uint32_t total = 0;
+    size_t kept = 0;
+    for (uint32_t p : live_) {
+        const uint32_t count = fanEnd_[p];
+        fanBegin_[p] = fanEnd_[p] = total;
+        total += count;
+        if (count > 0)
+            live_[kept++] = p;
+    }
+    live_.resize(kept);
+    fanCorners_.resize(total);
+    for (uint32_t f : faces_) {
+        for (uint32_t k = 0; k < 3; ++k)
+            fanCorners_[fanEnd_[pointOf_[corners_[3 * f + k]]]++] = 3 * f + k;
+    }
+}
+
+PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2])
+{
+    outgoing_.clear();
+    incoming_.clear();
+    for (uint32_t i = fanBegin_[point]; i < fanEnd_[point]; ++i) {
+        const uint32_t c = fanCorners_[i], f = c / 3, k = c % 3;
+        if (!faceAlive_[f])
+            continue;
+        // Corners are resolved at the start of every pass, and points are classified only then.
+        const uint32_t wedge = corners_[c];
+        const uint32_t next = corners_[3 * f + (k + 1) % 3];
+        const uint32_t prev = corners_[3 * f + (k + 2) % 3];
+        outgoing_.push_back({pointOf_[next], f, wedge, next});
+        incoming_.push_back({pointOf_[prev], f, wedge, prev});
+    }
+    uint32_t open = 0, seams = 0;
+    bool manifold = true;
+    auto note = [&](uint32_t& count, uint32_t end) {
+        if (count < 2)
+            ends[count] = end;
+        ++count;
     };
-    perform(candidates.begin(), within, false);
-    if (performed == 0) {
-      std::sort(within, candidates.end(), cheaper);
-      perform(within, candidates.end(), true);
+    // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
+    // (and any edge of the same direction), and marks the incoming edges it matches.
+    const size_t n = outgoing_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const FanEdge& out = outgoing_[i];
+        size_t twin = n;
+        uint32_t twins = 0, sameWay = 0;
+        for (size_t j = 0; j < n; ++j) {
+            const bool isTwin = incoming_[j].point == out.point;
+            if (isTwin) {
+                twin = j;
+                incoming_[j].matched = true;
+            }
+            twins += isTwin;
+            sameWay += outgoing_[j].point == out.point;
+        }
+        if (twins > 1 || sameWay > 1) {
+            manifold = false;
+        } else if (twins == 0) {
+            note(open, out.point);
+        } else if (incoming_[twin].wedge != out.wedge || incoming_[twin].otherWedge != out.otherWedge ||
+                   in_.attributes[incoming_[twin].face] != in_.attributes[out.face]) {
+            note(seams, out.point);
+        }
     }
-    performedSinceRetry += performed;
-    if (performed == 0) {
-      if (performedSinceRetry == 0 || refused_.empty()) break;
-      // Collapses elsewhere may have made refused ones possible: offer them all once more.
-      for (uint32_t p : refused_) stale_[p] = 1;
-      refused_.clear();
-      performedSinceRetry = 0;
+    for (size_t j = 0; j < n; ++j) {
+        if (!incoming_[j].matched)
+            note(open, incoming_[j].point);
     }
-  }
-  out_.stepCount = step_;
-  return std::move(out_);
+    if (!manifold)
+        return PointKind::kLocked;
+    if (open == 0 && seams == 0)
+        return PointKind::kInterior;
+    if (open == 2 && seams == 0)
+        return PointKind::kBorder;
+    if (open == 0 && seams == 2)
+        return PointKind::kSeam;
+    return PointKind::kLocked;
 }
 
-}  // namespace
-
-CollapseSequence Simplify(const SimplifyInput& input) {
-  if (input.triangles.count == 0) {
-    CollapseSequence none;
-    none.parent.assign(input.vertices.count, kNeverRemoved);
-    none.vertexStep.assign(input.vertices.count, kNeverRemoved);
-    return none;
-  }
-  return Simplifier(input).Run();
+void Simplifier::AddBoundaryPlanes()
+{
+    const double weight = kBoundaryPlaneWeight * double(in_.weights.boundary) * double(in_.weights.position);
+    if (!(weight > 0))
+        return;
+    uint32_t ends[2];
+    for (uint32_t p = 0; p < pointCount_; ++p) {
+        // An interior point has neither open nor seam edges.
+        if (Classify(p, ends) == PointKind::kInterior)
+            continue;
+        for (const FanEdge& out : outgoing_) {
+            bool open = true, seam = false;
+            for (const FanEdge& in : incoming_) {
+                if (in.point != out.point)
+                    continue;
+                open = false;
+                seam = in.wedge != out.wedge || in.otherWedge != out.otherWedge ||
+                       in_.attributes[in.face] != in_.attributes[out.face];
+            }
+            if (!open && !seam)
+                continue;
+            // The plane through the edge, upright on its face, pulls both ends back to the edge.
+            const Vec3 a = PointPosition(p), b = PointPosition(out.point);
+            const Vec3 edge = b - a;
+            const Vec3 n = Cross(edge, originalNormal_[out.face]);
+            const double length = Length(n);
+            if (!(length > 0) || !std::isfinite(length))
+                continue;
+            const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
+            const double d = -(nx * a.x + ny * a.y + nz * a.z);
+            // Weighted by the edge's length against the mesh's size, so that short borders hold
+            // as firmly, relative to their faces, as long ones.
+            const double w = weight * Length(edge) * extent_;
+            quadrics_[p].AddPlane(nx, ny, nz, d, w);
+            quadrics_[out.point].AddPlane(nx, ny, nz, d, w);
+        }
+    }
 }
 
-}  // namespace corvane::mesh
+void Simplifier::CollectWeightedComponents()
+{
+    for (const VertexComponent& c : in_.layout->components) {
+        float weight = 0;
+        if (c.toleranceSlot == kToleranceNormal)
+            weight = in_.weights.normal;
+        if (c.toleranceSlot == kToleranceDiffuse)
+            weight = in_.weights.diffuse;
+        if (c.toleranceSlot == kToleranceSpecular)
+            weight = in_.weights.specular;
+        if (c.toleranceSlot >= kToleranceTexcoord0 && c.toleranceSlot < kToleranceTexcoord0 + 8) {
+            weight = in_.weights.texcoord[c.toleranceSlot - kToleranceTexcoord0];
+        }
+        if (weight > 0)
+            weighted_.push_back({c, double(weight)});
+    }
+}
+
+double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
+{
+    if (a == b)
+        return 0;
+    const uint8_t* va = in_.vertices.data + size_t(a) * in_.vertices.stride;
+    const uint8_t* vb = in_.vertices.data + size_t(b) * in_.vertices.stride;
+    double sum = 0;
+    for (const WeightedComponent& w : weighted_) {
+        const VertexComponent& c = w.component;
+        double d2 = 0;
+        for (uint32_t k = 0; k < c.count; ++k) {
+            double x, y;
+            if (c.kind == ComponentKind::kFloats) {
+                float fx, fy;
+                std::memcpy(&fx, va + c.offset + 4 * k, 4);
+                std::memcpy(&fy, vb + c.offset + 4 * k, 4);
+                x = fx;
+                y = fy;
+            } else {
+                x = va[c.offset + k] / 255.0;
+                y = vb[c.offset + k] / 255.0;
+            }
+            d2 += (x - y) * (x - y);
+        }
+        if (std::isfinite(d2))
+            sum += w.weight * d2;
+    }
+    return sum;
+}
+
+bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
+{
+    uint32_t ends[2];
+    const PointKind kind = Classify(point, ends);
+    if (kind == PointKind::kLocked || outgoing_.empty())
+        return false;
+    double fanArea = 0;
+    if (!weighted_.empty()) {
+        for (const FanEdge& e : outgoing_)
+            fanArea += 0.5 * Length(originalNormal_[e.face]);
+    }
+    double bestCost = INFINITY;
+    uint32_t bestTarget = kNoNeighbour;
+    auto consider = [&](const FanEdge& e) {
+        if (kind != PointKind::kInterior && e.point != ends[0] && e.point != ends[1])
+            return;
+        const Vec3 target = PointPosition(e.point);
+        const Vec3 d = target - PointPosition(point);
+        double cost = quadrics_[point].Error(target);
+        if (fanArea > 0)
+            cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
+        cost *= pointWeight_[point];
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestTarget = e.point;
+        }
+    };
+    for (const FanEdge& e : outgoing_)
+        consider(e);
+    if (kind == PointKind::kBorder) {
+        for (const FanEdge& e : incoming_)
+            consider(e);
+    }
+    if (bestTarget == kNoNeighbour || !std::isfinite(bestCost))
+        return false;
+    *best = {float(bestCost), point, bestTarget};
+    return true;
+}
+
+bool Simplifier::Collapse(uint32_t from, uint32_t to)
+{
+    if (touchedPass_[from] == pass_ || touchedPass_[to] == pass_)
+        return false;
+    // The wedges of `from` and what each becomes, found in the faces that the edge removes.
+    struct WedgeMove {
+        uint32_t from, to;
+    };
+    WedgeMove moves[8];
+    uint32_t moveCount = 0;
+    uint32_t removed[8];
+    uint32_t removedCount = 0;
+    scratchA_.clear(); // neighbour points of `from`
+    const Vec3 target = PointPosition(to);
+    for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
+        const uint32_t f = fanCorners_[i] / 3;
+        if (!faceAlive_[f])
+            continue;
+        uint32_t wedgeFrom = kNoNeighbour, wedgeTo = kNoNeighbour;
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t v = corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
+            const uint32_t p = pointOf_[v];
+            if (p == from)
+                wedgeFrom = v;
+            if (p == to)
+                wedgeTo = v;
+            if (p != from)
+                scratchA_.push_back(p);
+        }
+        if (wedgeTo == kNoNeighbour)
+            continue;
+        if (removedCount == 8)
+            return false;
+        removed[removedCount++] = f;
+        bool known = false;
+        for (uint32_t m = 0; m < moveCount; ++m) {
+            if (moves[m].from != wedgeFrom)
+                continue;
+            if (moves[m].to != wedgeTo)
+                return false; // one wedge would split over two
+            known = true;
+        }
+        if (!known) {
+            if (moveCount == 8)
+                return false;
+            moves[moveCount++] = {wedgeFrom, wedgeTo};
+        }
+    }
+    if (removedCount == 0)
+        return false;
+    // Every face that stays must have its wedge of `from` moved, and must not turn over.
+    for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
+        const uint32_t c = fanCorners_[i], f = c / 3;
+        if (!faceAlive_[f] || std::find(removed, removed + removedCount, f) != removed + removedCount)
+            continue;
+        const uint32_t wedge = corners_[c];
+        bool moved = false;
+        for (uint32_t m = 0; m < moveCount; ++m)
+            moved |= moves[m].from == wedge;
+        if (!moved)
+            return false;
+        const Vec3 before = FaceNormal(f, kNoNeighbour, target);
+        const Vec3 after = FaceNormal(f, from, target);
+        if (Dot(before, after) <= 0 && Dot(before, before) > 0)
+            return false;
+        if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0)
+            return false;
+        if (!(Dot(after, after) > 0))
+            return false;
+    }
+    if (aliveFaces_ - removedCount < in_.minFaces)
+        return false;
+    if (aliveVertices_ - moveCount < in_.minVertices)
+        return false;
+    // Link condition: the only neighbours `from` and `to` share are the far corners of the
+    // removed faces, else the collapse would pinch the surface.
+    if (++stamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0u);
+        stamp_ = 1;
+    }
+    for (uint32_t p : scratchA_)
+        mark_[p] = stamp_;
+    uint32_t shared = 0;
+    for (uint32_t i = fanBegin_[to]; i < fanEnd_[to]; ++i) {
+        const uint32_t f = fanCorners_[i] / 3;
+        if (!faceAlive_[f])
+            continue;
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t p = pointOf_[Resolve(corners_[3 * f + k])];
+            if (p == to || p == from || mark_[p] != stamp_)
+                continue;
+            ++shared;
+            mark_[p] = 0; // counted once
+        }
+    }
+    uint32_t farCorners[8];
+    uint32_t farCount = 0;
+    for (uint32_t r = 0; r < removedCount; ++r) {
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint32_t p = pointOf_[corners_[3 * removed[r] + k]];
+            if (p != from && p != to && std::find(farCorners, farCorners + farCount, p) == farCorners + farCount) {
+                farCorners[farCount++] = p;
+            }
+        }
+    }
+    if (shared != farCount)
+        return false;
+
+    for (uint32_t m = 0; m < moveCount; ++m) {
+        remap_[moves[m].from] = moves[m].to;
+        out_.parent[moves[m].from] = moves[m].to;
+        out_.vertexStep[moves[m].from] = step_;
+    }
+    for (uint32_t r = 0; r < removedCount; ++r) {
+        faceAlive_[removed[r]] = 0;
+        out_.faceStep[removed[r]] = step_;
+    }
+    // The points of the moved fan see new faces, and `to` a new quadric.
+    for (uint32_t p : scratchA_)
+        stale_[p] = 1;
+    stale_[to] = 1;
+    quadrics_[to].Add(quadrics_[from]);
+    pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
+    touchedPass_[from] = touchedPass_[to] = pass_;
+    aliveFaces_ -= removedCount;
+    aliveVertices_ -= moveCount;
+    ++step_;
+    return true;
+}
+
+CollapseSequence Simplifier::Run()
+{
+    BuildFans();
+    AddBoundaryPlanes();
+    std::vector<Candidate> candidates;
+    uint32_t performedSinceRetry = 0;
+    while (aliveFaces_ > in_.minFaces && aliveVertices_ > in_.minVertices) {
+        ++pass_;
+        CompactFaces();
+        BuildFans();
+        candidates.clear();
+        for (uint32_t p : live_) {
+            if (stale_[p]) {
+                stale_[p] = 0;
+                if (!BestCollapse(p, &best_[p]))
+                    best_[p].to = kNoNeighbour;
+            }
+            if (best_[p].to != kNoNeighbour)
+                candidates.push_back(best_[p]);
+        }
+        if (candidates.empty())
+            break;
+        auto cheaper = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };
+        // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates;
+        // only those are sorted, the rest only when none of them can be made.
+        const auto quantile = candidates.begin() + std::ptrdiff_t(double(candidates.size()) * kPassQuantile);
+        std::nth_element(candidates.begin(), quantile, candidates.end(), cheaper);
+        const float limit = kPassCostFactor * quantile->cost;
+        const auto within =
+            std::partition(quantile, candidates.end(), [&](const Candidate& c) { return c.cost <= limit; });
+        std::sort(candidates.begin(), within, cheaper);
+        uint32_t performed = 0;
+        auto perform = [&](auto first, auto last, bool firstOnly) {
+            for (auto c = first; c != last; ++c) {
+                if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices)
+                    return;
+                if (touchedPass_[c->from] == pass_ || touchedPass_[c->to] == pass_)
+                    continue;
+                if (Collapse(c->from, c->to)) {
+                    ++performed;
+                    if (firstOnly)
+                        return;
+                } else {
+                    // Refused collapses are not offered again until the point's fan changes or
+                    // the passes run out of collapses.
+                    best_[c->from].to = kNoNeighbour;
+                    refused_.push_back(c->from);
+                }
+            }
+        };
+        perform(candidates.begin(), within, false);
+        if (performed == 0) {
+            std::sort(within, candidates.end(), cheaper);
+            perform(within, candidates.end(), true);
+        }
+        performedSinceRetry += performed;
+        if (performed == 0) {
+            if (performedSinceRetry == 0 || refused_.empty())
+                break;
+            // Collapses elsewhere may have made refused ones possible: offer them all once more.
+            for (uint32_t p : refused_)
+                stale_[p] = 1;
+            refused_.clear();
+            performedSinceRetry = 0;
+        }
+    }
+    out_.stepCount = step_;
+    return std::move(out_);
+}
+
+} // namespace
+
+CollapseSequence Simplify(const SimplifyInput& input)
+{
+    if (input.triangles.count == 0) {
+        CollapseSequence none;
+        none.parent.assign(input.vertices.count, kNeverRemoved);
+        none.vertexStep.assign(input.vertices.count, kNeverRemoved);
+        return none;
+    }
+    return Simplifier(input).Run();
+}
+
+} // namespace corvane::mesh

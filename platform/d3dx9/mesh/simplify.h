@@ -13,33 +13,33 @@ namespace corvane::mesh {
 inline constexpr uint32_t kNeverRemoved = 0xFFFFFFFFu;
 
 struct SimplifyWeights {
-  float position = 1.0f;  // scales the quadric (distance) error
-  float boundary = 1.0f;  // scales the planes that hold open borders and seams in place
-  float normal = 0.0f;    // cost of moving a corner onto one with another normal
-  float diffuse = 0.0f;
-  float specular = 0.0f;
-  float texcoord[8] = {};
+    float position = 1.0f; // scales the quadric (distance) error
+    float boundary = 1.0f; // scales the planes that hold open borders and seams in place
+    float normal = 0.0f;   // cost of moving a corner onto one with another normal
+    float diffuse = 0.0f;
+    float specular = 0.0f;
+    float texcoord[8] = {};
 };
 
 struct SimplifyInput {
-  VertexArray vertices;
-  const VertexLayout* layout = nullptr;
-  TriangleArray triangles;                     // indices in range, no degenerate faces
-  const uint32_t* attributes = nullptr;        // one id per face
-  const std::vector<uint32_t>* pointReps = nullptr;  // one point per vertex
-  SimplifyWeights weights;
-  const float* vertexWeights = nullptr;        // per vertex, may be null; higher keeps longer
-  uint32_t minFaces = 0;                       // stop at or above this many faces
-  uint32_t minVertices = 0;                    // and at or above this many vertices
+    VertexArray vertices;
+    const VertexLayout* layout = nullptr;
+    TriangleArray triangles;                          // indices in range, no degenerate faces
+    const uint32_t* attributes = nullptr;             // one id per face
+    const std::vector<uint32_t>* pointReps = nullptr; // one point per vertex
+    SimplifyWeights weights;
+    const float* vertexWeights = nullptr; // per vertex, may be null; higher keeps longer
+    uint32_t minFaces = 0;                // stop at or above this many faces
+    uint32_t minVertices = 0;             // and at or above this many vertices
 };
 
 // The collapse sequence: step s moves every vertex with vertexStep s onto its parent
 // (a vertex that outlives it) and removes every face with faceStep s.
 struct CollapseSequence {
-  uint32_t stepCount = 0;
-  std::vector<uint32_t> parent;      // per vertex; kNeverRemoved for vertices that stay
-  std::vector<uint32_t> vertexStep;  // per vertex; kNeverRemoved for vertices that stay
-  std::vector<uint32_t> faceStep;    // per face; kNeverRemoved for faces that stay
+    uint32_t stepCount = 0;
+    std::vector<uint32_t> parent;     // per vertex; kNeverRemoved for vertices that stay
+    std::vector<uint32_t> vertexStep; // per vertex; kNeverRemoved for vertices that stay
+    std::vector<uint32_t> faceStep;   // per face; kNeverRemoved for faces that stay
 };
 
 // Collapses edges, cheapest first, in passes of independent collapses (Garland and
@@ -54,4 +54,4 @@ struct CollapseSequence {
 //   normal, or join two neighbours that share no face with the collapsed edge, is refused.
 CollapseSequence Simplify(const SimplifyInput& input);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

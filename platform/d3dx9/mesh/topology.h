@@ -9,9 +9,9 @@
 namespace corvane::mesh {
 
 enum class FaceRepeat : uint8_t {
-  kUnique,      // no earlier face uses the same three points
-  kDuplicate,   // an earlier face uses the same points in the same turning order
-  kBackFacing,  // an earlier face uses the same points in the opposite order (a two-sided pair)
+    kUnique,     // no earlier face uses the same three points
+    kDuplicate,  // an earlier face uses the same points in the same turning order
+    kBackFacing, // an earlier face uses the same points in the opposite order (a two-sided pair)
 };
 
 // Compares every face with the faces before it by their three point representatives.
@@ -26,9 +26,10 @@ std::vector<uint32_t> NumberFans(const TriangleArray& triangles, const std::vect
                                  const uint32_t* adjacency);
 
 // True when two corners of the face name one point.
-inline bool IsDegenerate(const uint32_t* face, const std::vector<uint32_t>& pointReps) {
-  const uint32_t a = pointReps[face[0]], b = pointReps[face[1]], c = pointReps[face[2]];
-  return a == b || b == c || a == c;
+inline bool IsDegenerate(const uint32_t* face, const std::vector<uint32_t>& pointReps)
+{
+    const uint32_t a = pointReps[face[0]], b = pointReps[face[1]], c = pointReps[face[2]];
+    return a == b || b == c || a == c;
 }
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -27,4 +27,4 @@ bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, co
 // True when every index is below vertexCount.
 bool IndicesInRange(const TriangleArray& triangles, uint32_t vertexCount);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -9,85 +9,96 @@
 namespace corvane::mesh {
 
 std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* attributes, uint32_t vertexCount,
-                                bool forCache) {
-  std::vector<uint32_t> order(triangles.count);
-  std::iota(order.begin(), order.end(), 0u);
-  if (!std::is_sorted(attributes, attributes + triangles.count)) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
-  }
-  if (!forCache) return order;
-  std::vector<uint32_t> runIndices, optimized;
-  for (size_t first = 0; first < order.size();) {
-    size_t last = first + 1;
-    while (last < order.size() && attributes[order[last]] == attributes[order[first]]) ++last;
-    runIndices.resize((last - first) * 3);
-    for (size_t i = first; i < last; ++i) {
-      std::copy_n(triangles.indices + 3 * size_t(order[i]), 3, runIndices.begin() + 3 * (i - first));
+                                bool forCache)
+{
+    std::vector<uint32_t> order(triangles.count);
+    std::iota(order.begin(), order.end(), 0u);
+    if (!std::is_sorted(attributes, attributes + triangles.count)) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
     }
-    optimized.resize(runIndices.size());
-    meshopt_optimizeVertexCache(optimized.data(), runIndices.data(), runIndices.size(), vertexCount);
-    // meshoptimizer returns the faces' indices unchanged but reordered: find each output
-    // face among the run's faces of its first vertex (faces with equal indices are
-    // interchangeable, so each is taken once).
-    const size_t runFaces = last - first;
-    std::vector<uint32_t> start(size_t(vertexCount) + 1, 0);
-    for (size_t f = 0; f < runFaces; ++f) ++start[runIndices[3 * f] + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<uint32_t> byFirst(runFaces);
-    {
-      std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-      for (size_t f = 0; f < runFaces; ++f) byFirst[fill[runIndices[3 * f]]++] = uint32_t(f);
+    if (!forCache)
+        return order;
+    std::vector<uint32_t> runIndices, optimized;
+    for (size_t first = 0; first < order.size();) {
+        size_t last = first + 1;
+        while (last < order.size() && attributes[order[last]] == attributes[order[first]])
+            ++last;
+        runIndices.resize((last - first) * 3);
+        for (size_t i = first; i < last; ++i) {
+            std::copy_n(triangles.indices + 3 * size_t(order[i]), 3, runIndices.begin() + 3 * (i - first));
+        }
+        optimized.resize(runIndices.size());
+        meshopt_optimizeVertexCache(optimized.data(), runIndices.data(), runIndices.size(), vertexCount);
+        // meshoptimizer returns the faces' indices unchanged but reordered: find each output
+        // face among the run's faces of its first vertex (faces with equal indices are
+        // interchangeable, so each is taken once).
+        const size_t runFaces = last - first;
+        std::vector<uint32_t> start(size_t(vertexCount) + 1, 0);
+        for (size_t f = 0; f < runFaces; ++f)
+            ++start[runIndices[3 * f] + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        std::vector<uint32_t> byFirst(runFaces);
+        {
+            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+            for (size_t f = 0; f < runFaces; ++f)
+                byFirst[fill[runIndices[3 * f]]++] = uint32_t(f);
+        }
+        std::vector<uint32_t> newRun(runFaces);
+        for (size_t i = 0; i < runFaces; ++i) {
+            const uint32_t* wanted = &optimized[3 * i];
+            for (uint32_t k = start[wanted[0]]; k < start[wanted[0] + 1]; ++k) {
+                const uint32_t f = byFirst[k];
+                if (f == kNoNeighbour || runIndices[3 * f + 1] != wanted[1] || runIndices[3 * f + 2] != wanted[2])
+                    continue;
+                newRun[i] = order[first + f];
+                byFirst[k] = kNoNeighbour;
+                break;
+            }
+        }
+        std::copy(newRun.begin(), newRun.end(), order.begin() + first);
+        first = last;
     }
-    std::vector<uint32_t> newRun(runFaces);
-    for (size_t i = 0; i < runFaces; ++i) {
-      const uint32_t* wanted = &optimized[3 * i];
-      for (uint32_t k = start[wanted[0]]; k < start[wanted[0] + 1]; ++k) {
-        const uint32_t f = byFirst[k];
-        if (f == kNoNeighbour || runIndices[3 * f + 1] != wanted[1] || runIndices[3 * f + 2] != wanted[2]) continue;
-        newRun[i] = order[first + f];
-        byFirst[k] = kNoNeighbour;
-        break;
-      }
-    }
-    std::copy(newRun.begin(), newRun.end(), order.begin() + first);
-    first = last;
-  }
-  return order;
+    return order;
 }
 
-std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint32_t vertexCount, bool dropUnused) {
-  std::vector<uint32_t> newIndex(vertexCount, kNoNeighbour);
-  std::vector<uint32_t> order;
-  order.reserve(vertexCount);
-  for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
-    const uint32_t v = triangles.indices[i];
-    if (newIndex[v] != kNoNeighbour) continue;
-    newIndex[v] = uint32_t(order.size());
-    order.push_back(v);
-  }
-  if (!dropUnused) {
-    for (uint32_t v = 0; v < vertexCount; ++v) {
-      if (newIndex[v] == kNoNeighbour) order.push_back(v);
+std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint32_t vertexCount, bool dropUnused)
+{
+    std::vector<uint32_t> newIndex(vertexCount, kNoNeighbour);
+    std::vector<uint32_t> order;
+    order.reserve(vertexCount);
+    for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
+        const uint32_t v = triangles.indices[i];
+        if (newIndex[v] != kNoNeighbour)
+            continue;
+        newIndex[v] = uint32_t(order.size());
+        order.push_back(v);
     }
-  }
-  return order;
+    if (!dropUnused) {
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            if (newIndex[v] == kNoNeighbour)
+                order.push_back(v);
+        }
+    }
+    return order;
 }
 
-double AverageCacheMissRatio(const TriangleArray& triangles, uint32_t vertexCount, uint32_t cacheSize) {
-  if (triangles.count == 0 || cacheSize == 0) return triangles.count ? 3.0 : 0.0;
-  // A FIFO cache: a miss pushes the vertex in and the oldest entry out.
-  std::vector<uint64_t> enteredAt(vertexCount, 0);  // 0: never in the cache
-  uint64_t clock = 0, misses = 0;
-  for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
-    const uint32_t v = triangles.indices[i];
-    if (enteredAt[v] == 0 || clock - enteredAt[v] >= cacheSize) {
-      ++clock;
-      enteredAt[v] = clock;
-      ++misses;
+double AverageCacheMissRatio(const TriangleArray& triangles, uint32_t vertexCount, uint32_t cacheSize)
+{
+    if (triangles.count == 0 || cacheSize == 0)
+        return triangles.count ? 3.0 : 0.0;
+    // A FIFO cache: a miss pushes the vertex in and the oldest entry out.
+    std::vector<uint64_t> enteredAt(vertexCount, 0); // 0: never in the cache
+    uint64_t clock = 0, misses = 0;
+    for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
+        const uint32_t v = triangles.indices[i];
+        if (enteredAt[v] == 0 || clock - enteredAt[v] >= cacheSize) {
+            ++clock;
+            enteredAt[v] = clock;
+            ++misses;
+        }
     }
-  }
-  return double(misses) / double(triangles.count);
+    return double(misses) / double(triangles.count);
 }
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -21,4 +21,4 @@ std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint
 // Average cache miss ratio (transformed vertices per face) of a FIFO cache of the size.
 double AverageCacheMissRatio(const TriangleArray& triangles, uint32_t vertexCount, uint32_t cacheSize);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh

@@ -11,8 +11,8 @@
 namespace corvane::mesh {
 
 struct WeldOptions {
-  float tolerances[kToleranceCount] = {};
-  bool positionOnly = false;  // join vertices whose positions match, whatever else differs
+    float tolerances[kToleranceCount] = {};
+    bool positionOnly = false; // join vertices whose positions match, whatever else differs
 };
 
 // For every vertex, the vertex it is welded to: the lowest-index surviving vertex whose
@@ -20,7 +20,6 @@ struct WeldOptions {
 // by coordinate, colours channel by channel in 0..1, packed bytes exactly). A vertex
 // welded to nothing maps to itself. Tolerances must be >= 0; a non-finite value in a
 // vertex never matches, so such a vertex is never joined.
-std::vector<uint32_t> WeldMap(const VertexArray& vertices, const VertexLayout& layout,
-                              const WeldOptions& options);
+std::vector<uint32_t> WeldMap(const VertexArray& vertices, const VertexLayout& layout, const WeldOptions& options);
 
-}  // namespace corvane::mesh
+} // namespace corvane::mesh
