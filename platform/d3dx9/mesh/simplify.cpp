@@ -12,8 +12,12 @@ namespace corvane::mesh {
 
 namespace {
 
-// Weight of the planes that hold borders and seams: 2 x edge length x mesh extent.
-constexpr double kBoundaryPlaneWeight = 2.0;
+// Weight of the planes that hold borders and seams: 0.5 x edge length x mesh extent. Held
+// harder, seam points outlive the interior around them and the interior pays for it.
+constexpr double kBoundaryPlaneWeight = 0.5;
+// A face may turn by at most about 84 degrees in one collapse: near-upright turns make the
+// slivers that stick out furthest from the surface.
+constexpr double kMinTurnCosine = 0.1;
 constexpr float kPassCostFactor = 1.5f;
 constexpr double kPassQuantile = 0.4;
 
@@ -497,7 +501,8 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
             return false;
         const Vec3 before = FaceNormal(f, kNoNeighbour, target);
         const Vec3 after = FaceNormal(f, from, target);
-        if (Dot(before, after) <= 0 && Dot(before, before) > 0)
+        if (Dot(before, before) > 0 &&
+            Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after)))
             return false;
         if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0)
             return false;

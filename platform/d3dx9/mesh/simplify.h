@@ -50,8 +50,9 @@ struct CollapseSequence {
 //   texture coordinates, normals or attribute ids change between neighbouring faces) only
 //   along the seam, each side of the seam onto the same side; points where borders or
 //   seams meet, end or branch, and points of edges shared by more than two faces, stay;
-// - a collapse that would turn a face by 90 degrees or more from its original or current
-//   normal, or join two neighbours that share no face with the collapsed edge, is refused.
+// - a collapse that would turn a face by about 84 degrees or more from its current normal or
+//   by 90 or more from its original one, or join two neighbours that share no face with the
+//   collapsed edge, is refused.
 CollapseSequence Simplify(const SimplifyInput& input);
 
 } // namespace corvane::mesh
