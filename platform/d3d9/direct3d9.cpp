@@ -136,16 +136,24 @@ const DriverInfo* Direct3D9::Usable(UINT adapter, D3DDEVTYPE type, HRESULT* erro
     return driver;
 }
 
+const DriverInfo* Direct3D9::UsableOnDisplay(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                             HRESULT* error) const
+{
+    const DriverInfo* driver = Usable(adapter, type, error);
+    if (driver != nullptr && !IsDisplayFormat(adapterFormat)) {
+        *error = D3DERR_NOTAVAILABLE;
+        return nullptr;
+    }
+    return driver;
+}
+
 HRESULT Direct3D9::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                                    D3DFORMAT BackBufferFormat, BOOL bWindowed)
 {
     HRESULT error = D3D_OK;
-    const DriverInfo* driver = Usable(Adapter, DevType, &error);
+    const DriverInfo* driver = UsableOnDisplay(Adapter, DevType, AdapterFormat, &error);
     if (driver == nullptr) {
         return error;
-    }
-    if (!IsDisplayFormat(AdapterFormat)) {
-        return D3DERR_NOTAVAILABLE;
     }
     if (bWindowed) {
         // A windowed back buffer is converted when it is presented, so any format we render works.
@@ -166,12 +174,9 @@ HRESULT Direct3D9::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFOR
                                      D3DRESOURCETYPE RType, D3DFORMAT CheckFormat)
 {
     HRESULT error = D3D_OK;
-    const DriverInfo* driver = Usable(Adapter, DeviceType, &error);
+    const DriverInfo* driver = UsableOnDisplay(Adapter, DeviceType, AdapterFormat, &error);
     if (driver == nullptr) {
         return error;
-    }
-    if (!IsDisplayFormat(AdapterFormat)) {
-        return D3DERR_NOTAVAILABLE;
     }
     const FormatInfo* info = FindFormat(CheckFormat);
     const DWORD plainUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING;
@@ -244,12 +249,9 @@ HRESULT Direct3D9::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D
                                           D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat)
 {
     HRESULT error = D3D_OK;
-    const DriverInfo* driver = Usable(Adapter, DeviceType, &error);
+    const DriverInfo* driver = UsableOnDisplay(Adapter, DeviceType, AdapterFormat, &error);
     if (driver == nullptr) {
         return error;
-    }
-    if (!IsDisplayFormat(AdapterFormat)) {
-        return D3DERR_NOTAVAILABLE;
     }
     return driver->Combines(RenderTargetFormat, DepthStencilFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }

@@ -42,6 +42,8 @@ public:
 private:
     // The driver of a usable device type of a valid adapter, else null with the error to return.
     const DriverInfo* Usable(UINT adapter, D3DDEVTYPE type, HRESULT* error) const;
+    // As Usable, and D3DERR_NOTAVAILABLE when adapterFormat is no display format.
+    const DriverInfo* UsableOnDisplay(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, HRESULT* error) const;
     bool IsDisplayFormat(D3DFORMAT format) const;
 
     D3DDISPLAYMODE desktop{};
