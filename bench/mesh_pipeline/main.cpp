@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "bench/mesh_pipeline/hausdorff.h"
-#include "bench/mesh_pipeline/obj_reader.h"
+#include "tests/support/ObjReader.h"
 #include "platform/d3dx9/mesh/adjacency.h"
 #include "platform/d3dx9/mesh/normals.h"
 #include "platform/d3dx9/mesh/vertex_cache.h"
 #include "scene/Mesh.h"
-#include "tests/platform/d3dx9/mesh/recording_device.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace {
 

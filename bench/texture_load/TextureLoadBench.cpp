@@ -9,7 +9,7 @@
 #include "platform/d3dx9/texture/PixelConvert.h"
 #include "bench/support/BenchDevice.h"
 #include "bench/support/Timing.h"
-#include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/ImageFiles.h"
 
 #include <png.h>
 

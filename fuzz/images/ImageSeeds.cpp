@@ -1,6 +1,6 @@
 // Writes one small file of every image variant the decoders handle into argv[1].
 #include "fuzz/SeedFiles.h"
-#include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/ImageFiles.h"
 #include "tools/OutputFolder.h"
 
 #include <filesystem>

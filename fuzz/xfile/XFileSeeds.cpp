@@ -1,7 +1,7 @@
 // Writes the encodings no corpus file has (compressed text, 64-bit binary, compressed
 // 64-bit binary) of the corpus cube into the folder named by argv[1].
 #include "fuzz/SeedFiles.h"
-#include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/XFileForms.h"
 #include "tools/OutputFolder.h"
 
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/d3dx9/mesh/mesh_test_support.h"
+#include "tests/support/MeshTestSupport.h"
 
 namespace {
 

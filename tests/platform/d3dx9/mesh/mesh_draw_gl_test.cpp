@@ -5,7 +5,7 @@
 
 #include "scene/Mesh.h"
 #include "tests/platform/d3d9/device_fixture.h"
-#include "tests/platform/d3dx9/mesh/mesh_test_support.h"
+#include "tests/support/MeshTestSupport.h"
 
 namespace corvane::d3d9::test {
 namespace {

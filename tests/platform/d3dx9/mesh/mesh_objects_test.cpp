@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/platform/d3dx9/mesh/mesh_test_support.h"
+#include "tests/support/MeshTestSupport.h"
 
 namespace corvane::testing {
 namespace {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <set>
 
-#include "bench/mesh_pipeline/obj_reader.h"
+#include "tests/support/ObjReader.h"
 #include "platform/d3dx9/mesh/adjacency.h"
 #include "platform/d3dx9/mesh/progressive_levels.h"
 #include "platform/d3dx9/mesh/simplify.h"
 #include "platform/d3dx9/mesh/vertex_cache.h"
-#include "tests/platform/d3dx9/mesh/mesh_test_support.h"
+#include "tests/support/MeshTestSupport.h"
 
 namespace corvane::testing {
 namespace {

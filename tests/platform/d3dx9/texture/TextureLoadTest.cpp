@@ -4,7 +4,7 @@
 #include "platform/d3dx9/texture/ImageResize.h"
 #include "platform/d3dx9/texture/PixelConvert.h"
 #include "platform/d3dx9/texture/texture.h"
-#include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
 

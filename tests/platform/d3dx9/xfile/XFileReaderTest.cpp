@@ -1,7 +1,7 @@
 // Reading .x files into the plain model: the real-world corpus, the five encodings of
 // one model, the interpreted objects, and malformed input of every kind.
 #include "platform/d3dx9/xfile/XFileParser.h"
-#include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/XFileForms.h"
 
 #include <gtest/gtest.h>
 

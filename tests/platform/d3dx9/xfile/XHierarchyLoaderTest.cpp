@@ -2,7 +2,7 @@
 // allocator that records what the loader hands it.
 #include "platform/d3dx9/xfile/XFileParser.h"
 #include "platform/d3dx9/xfile/xfile.h"
-#include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/XFileForms.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
 

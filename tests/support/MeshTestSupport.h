@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/d3dx9.h"
-#include "tests/platform/d3dx9/mesh/recording_device.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace corvane::testing {
 

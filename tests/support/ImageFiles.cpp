@@ -1,6 +1,6 @@
 // Writers of the test images. BMP and TGA are written field by field so that each
 // variant of the format is exercised exactly.
-#include "tests/platform/d3dx9/texture/ImageFiles.h"
+#include "tests/support/ImageFiles.h"
 #include "tools/LittleEndian.h"
 
 #include <png.h>

@@ -1,6 +1,6 @@
 // Encoders for the test forms of .x files: MSZIP through zlib's raw deflate with the
 // previous block as dictionary, and a token walk that widens float lists.
-#include "tests/platform/d3dx9/xfile/XFileForms.h"
+#include "tests/support/XFileForms.h"
 #include "tools/LittleEndian.h"
 
 #include <zlib.h>

@@ -1,5 +1,5 @@
 // OBJ reading: v, vt and f lines; everything else is skipped.
-#include "bench/mesh_pipeline/obj_reader.h"
+#include "tests/support/ObjReader.h"
 
 #include <cstdio>
 #include <cstdlib>
