@@ -1,7 +1,7 @@
 // DIALOG 103: "Direct3D Settings", the device settings dialog (English, United Kingdom).
 #include "platform/win32/dialog.h"
 #include "platform/win32/window.h"
-#include "resources/resources_data.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ICON 102: the program's icon, a blue cube on a sky-coloured disc.
-#include "resources/resources_data.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // MENU 101: the main window's menu bar with the commands the application handles.
-#include "resources/resources_data.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -1,8 +1,16 @@
-// Lookup of the program's resources by number.
-#include "resources/resources_data.h"
+// The table of the program's resources.
+#include "resources/resources.h"
 
-const MenuResource* FindMenuResource(int id) { return id == kMenuResource101.id ? &kMenuResource101 : nullptr; }
+#include <iterator>
 
-const DialogResource* FindDialogResource(int id) { return id == kDialogResource103.id ? &kDialogResource103 : nullptr; }
+namespace {
 
-const IconResource* FindIconResource(int id) { return id == kIconResource102.id ? &kIconResource102 : nullptr; }
+const MenuResource* const kMenus[] = {&kMenuResource101};
+const DialogResource* const kDialogs[] = {&kDialogResource103};
+const IconResource* const kIcons[] = {&kIconResource102};
+
+} // namespace
+
+const ResourceTable kProgramResources = {
+    kMenus, std::size(kMenus), kDialogs, std::size(kDialogs), kIcons, std::size(kIcons),
+};

@@ -3,6 +3,7 @@
 // Run under a display for the GTK backend (xvfb-run), or with CORVANE_BACKEND=headless.
 #include "platform/win32.h"
 #include "platform/win32/backend.h"
+#include "resources/resources.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +44,7 @@ void Drain()
 
 int main()
 {
+    RegisterProgramResources(&kProgramResources);
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = CountingProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);

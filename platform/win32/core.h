@@ -93,7 +93,7 @@ const WindowClass* FindClassOf(const Window& window);
 std::vector<Window*> TopLevelWindows();
 // Menu item with command id `id`, searched through the submenus.
 MenuItem* FindMenuItem(Menu& menu, UINT id);
-// Pixels of each icon row, 0xAARRGGBB; empty for an unknown icon.
+// The resource an icon handle was loaded from; null for an unknown handle.
 const IconResource* FindIcon(HICON icon);
 
 // Client size from the outer size, using the backend's frame.

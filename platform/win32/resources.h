@@ -1,5 +1,7 @@
-// The form of the program's own resources (MENU, DIALOG, ICON) as the win32 layer loads
-// them. The data lives in resources/; LoadMenuA, DialogBoxParamA and LoadIconA read it.
+// The form of a program's own resources (MENU, DIALOG, ICON) as the win32 layer loads
+// them, and their registration. The layer holds no resources of its own: the program
+// registers its table at start-up (Corvane's lives in resources/), and tests may register
+// tables of their own. LoadMenuA, DialogBoxParamA and LoadIconA read the registered table.
 #pragma once
 
 #include <cstddef>
@@ -57,7 +59,24 @@ struct IconResource {
     size_t paletteCount;
 };
 
-// Null for an id the program does not have.
+// Every resource of a program, one array of pointers a kind.
+struct ResourceTable {
+    const MenuResource* const* menus;
+    size_t menuCount;
+    const DialogResource* const* dialogs;
+    size_t dialogCount;
+    const IconResource* const* icons;
+    size_t iconCount;
+};
+
+// Makes table the resources of the program's module (GetModuleHandleA(nullptr)), in place
+// of any table registered before; null registers none. The table and everything it points
+// to must outlive every use (static data): loaded menus are copies, but dialogs and icons
+// keep pointing into it. Call it before the first window, menu, icon or dialog is made.
+void RegisterProgramResources(const ResourceTable* table);
+
+// The resource of the registered table with this id; null when there is none, or when no
+// table is registered.
 const MenuResource* FindMenuResource(int id);
 const DialogResource* FindDialogResource(int id);
 const IconResource* FindIconResource(int id);

@@ -727,10 +727,11 @@ void PostQuitMessage(int exitCode)
 
 namespace {
 
-// One handle a resource, so loading an icon twice gives the same handle.
-std::map<HICON, int>& LoadedIcons()
+// One handle a resource, so loading an icon twice gives the same handle. The handle keeps
+// the resource it was loaded from, whatever table is registered later.
+std::map<HICON, const IconResource*>& LoadedIcons()
 {
-    static std::map<HICON, int> icons;
+    static std::map<HICON, const IconResource*> icons;
     return icons;
 }
 
@@ -741,24 +742,24 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
     if (!instance || instance != GetModuleHandleA(nullptr) || !IS_INTRESOURCE(name)) {
         return nullptr;
     }
-    const int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-    if (!FindIconResource(id)) {
+    const IconResource* resource = FindIconResource(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+    if (!resource) {
         return nullptr;
     }
-    for (const auto& [handle, loadedId] : LoadedIcons()) {
-        if (loadedId == id) {
+    for (const auto& [handle, loaded] : LoadedIcons()) {
+        if (loaded == resource) {
             return handle;
         }
     }
     const HICON handle = static_cast<HICON>(NewHandle());
-    LoadedIcons()[handle] = id;
+    LoadedIcons()[handle] = resource;
     return handle;
 }
 
 const IconResource* win32::FindIcon(HICON icon)
 {
     const auto found = LoadedIcons().find(icon);
-    return found == LoadedIcons().end() ? nullptr : FindIconResource(found->second);
+    return found == LoadedIcons().end() ? nullptr : found->second;
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)

@@ -1,6 +1,6 @@
 // The program's resources as the platform loads them.
 #include "platform/win32.h"
-#include "platform/win32/resources.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,14 @@
 
 namespace {
 
-TEST(Resources, Dialog103HasItsTemplate)
+// The tests read the resources as the win32 layer finds them once the program has
+// registered its table.
+class Resources : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterProgramResources(&kProgramResources); }
+};
+
+TEST_F(Resources, Dialog103HasItsTemplate)
 {
     const DialogResource* dialog = FindDialogResource(103);
     ASSERT_NE(dialog, nullptr);
@@ -79,7 +86,7 @@ TEST(Resources, Dialog103HasItsTemplate)
     }
 }
 
-TEST(Resources, IconIsSquareWithKnownColours)
+TEST_F(Resources, IconIsSquareWithKnownColours)
 {
     const IconResource* icon = FindIconResource(102);
     ASSERT_NE(icon, nullptr);
@@ -97,7 +104,7 @@ TEST(Resources, IconIsSquareWithKnownColours)
     EXPECT_EQ(FindMenuResource(103), nullptr);
 }
 
-TEST(Resources, Menu101HoldsTheCommandsOfTheProgram)
+TEST_F(Resources, Menu101HoldsTheCommandsOfTheProgram)
 {
     const MenuResource* menu = FindMenuResource(101);
     ASSERT_NE(menu, nullptr);
@@ -154,7 +161,7 @@ TEST(Resources, Menu101HoldsTheCommandsOfTheProgram)
 
 // The submenus' own mnemonics differ from those of every other item beside them, so one
 // key opens one submenu.
-TEST(Resources, SubmenuMnemonicsAreUniqueInTheirMenu)
+TEST_F(Resources, SubmenuMnemonicsAreUniqueInTheirMenu)
 {
     const MenuResource* menu = FindMenuResource(101);
     ASSERT_NE(menu, nullptr);

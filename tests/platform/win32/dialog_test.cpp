@@ -2,6 +2,7 @@
 // radio buttons and a cascade of posted selection notifications.
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,11 @@ struct Cascade {
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessReset(); }
+    void SetUp() override
+    {
+        RegisterProgramResources(&kProgramResources);
+        HeadlessReset();
+    }
 };
 
 TEST_F(DialogTest, UserChoicePostsOneSelectionChangeWithTheControl)

@@ -4,6 +4,7 @@
 #include "platform/win32.h"
 #include "platform/win32/gtk/gtk_internal.h"
 #include "platform/win32/native_surface.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        RegisterProgramResources(&kProgramResources);
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = TestProc;
         windowClass.hInstance = GetModuleHandleA(nullptr);

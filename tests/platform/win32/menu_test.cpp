@@ -1,12 +1,17 @@
 // Menu 101 as data: its commands, radio marks and greyed items.
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-HMENU LoadMainMenu() { return LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101)); }
+HMENU LoadMainMenu()
+{
+    RegisterProgramResources(&kProgramResources);
+    return LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
+}
 
 TEST(Menu, HoldsEveryCommandOfTheProgram)
 {

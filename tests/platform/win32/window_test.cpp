@@ -2,6 +2,7 @@
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
 #include "platform/win32/native_surface.h"
+#include "resources/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
     {
         ASSERT_TRUE(HeadlessIsActive());
         HeadlessReset();
+        RegisterProgramResources(&kProgramResources);
         WNDCLASSA windowClass = {};
         windowClass.style = CS_BYTEALIGNCLIENT | CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = RecordingProc;
