@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,59 +108,119 @@ TEST_F(Resources, IconIsSquareWithKnownColours)
     EXPECT_EQ(FindMenuResource(103), nullptr);
 }
 
-TEST_F(Resources, Menu101HoldsTheCommandsOfTheProgram)
+// The texts of the popups above item `index`, from the menu bar down, without their
+// mnemonic marks.
+std::vector<std::string> PopupsAbove(const MenuResource& menu, size_t index)
+{
+    std::vector<std::string> path;
+    int depth = menu.items[index].depth;
+    for (size_t i = index; i-- > 0 && depth > 0;) {
+        if (menu.items[i].depth == depth - 1) {
+            std::string text = menu.items[i].text;
+            text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+            path.insert(path.begin(), text);
+            --depth;
+        }
+    }
+    return path;
+}
+
+TEST_F(Resources, Menu101IsWellFormed)
 {
     const MenuResource* menu = FindMenuResource(101);
     ASSERT_NE(menu, nullptr);
-    // Popups carry id 0; a null text is a separator.
-    const MenuResourceItem items[] = {
-        {0, "&File", 0, true},
-        {1, "&Open", 40035, false},
-        {1, "&Change Device", 40009, false},
-        {1, nullptr, 0, false},
-        {1, "E&xit", 40006, false},
-        {0, "&Camera", 0, true},
-        {1, "&First Person Mode", 40036, false},
-        {1, "&Orbit Mode", 40037, false},
-        {0, "&Render States", 0, true},
-        {1, "Fill &Mode", 0, true},
-        {2, "&Solid", 40013, false},
-        {2, "&Wireframe", 40014, false},
-        {1, "F&ilter", 0, true},
-        {2, "&Minification", 0, true},
-        {3, "&None", 40018, false},
-        {3, "&Point", 40019, false},
-        {3, "&Linear", 40020, false},
-        {3, "&Anisotropic", 40021, false},
-        {2, "M&agnification", 0, true},
-        {3, "&None", 40022, false},
-        {3, "&Point", 40023, false},
-        {3, "&Linear", 40024, false},
-        {3, "&Anisotropic", 40025, false},
-        {2, "&Set Max Anisotropy", 0, true},
-        {3, "&1", 40026, false},
-        {3, "&2", 40027, false},
-        {3, "&4", 40028, false},
-        {3, "&8", 40029, false},
-        {3, "&16", 40030, false},
-        {3, "&32", 40031, false},
-        {3, "&64", 40032, false},
-        {1, "Mi&p Filter", 0, true},
-        {2, "&None", 40015, false},
-        {2, "&Point", 40016, false},
-        {2, "&Linear", 40017, false},
-    };
-    ASSERT_EQ(menu->count, std::size(items));
+    ASSERT_GT(menu->count, 0u);
+    EXPECT_EQ(menu->items[0].depth, 0);
     for (size_t i = 0; i < menu->count; ++i) {
         const MenuResourceItem& item = menu->items[i];
-        EXPECT_EQ(item.depth, items[i].depth) << i;
-        EXPECT_EQ(item.text == nullptr, items[i].text == nullptr) << i;
-        if (item.text && items[i].text) {
-            EXPECT_STREQ(item.text, items[i].text) << i;
+        // One level deeper only right below a popup, and every popup opens onto items.
+        if (i > 0) {
+            EXPECT_LE(item.depth, menu->items[i - 1].depth + (menu->items[i - 1].popup ? 1 : 0)) << i;
         }
-        EXPECT_EQ(item.id, items[i].id) << i;
-        EXPECT_EQ(item.popup, items[i].popup) << i;
+        if (item.popup) {
+            ASSERT_LT(i + 1, menu->count) << i;
+            EXPECT_EQ(menu->items[i + 1].depth, item.depth + 1) << i;
+        }
+        // Popups and separators carry no command; separators no text.
+        EXPECT_EQ(item.id == 0, item.popup || item.text == nullptr) << i;
+        EXPECT_FALSE(item.popup && item.text == nullptr) << i;
     }
+}
+
+// Every command the application handles, where the user finds it and with its text; and
+// nothing else, since a command nobody handles would do nothing.
+TEST_F(Resources, Menu101HoldsExactlyTheCommandsOfTheProgramOnce)
+{
+    struct Command {
+        UINT id;
+        std::vector<std::string> popups;
+        const char* text;
+    };
+    const std::vector<std::string> minification = {"Render States", "Filter", "Minification"};
+    const std::vector<std::string> magnification = {"Render States", "Filter", "Magnification"};
+    const std::vector<std::string> anisotropy = {"Render States", "Filter", "Set Max Anisotropy"};
+    const std::vector<std::string> mipFilter = {"Render States", "Mip Filter"};
+    const Command commands[] = {
+        {40035, {"File"}, "&Open"},
+        {40009, {"File"}, "&Change Device"},
+        {40006, {"File"}, "E&xit"},
+        {40036, {"Camera"}, "&First Person Mode"},
+        {40037, {"Camera"}, "&Orbit Mode"},
+        {40013, {"Render States", "Fill Mode"}, "&Solid"},
+        {40014, {"Render States", "Fill Mode"}, "&Wireframe"},
+        {40015, mipFilter, "&None"},
+        {40016, mipFilter, "&Point"},
+        {40017, mipFilter, "&Linear"},
+        {40018, minification, "&None"},
+        {40019, minification, "&Point"},
+        {40020, minification, "&Linear"},
+        {40021, minification, "&Anisotropic"},
+        {40022, magnification, "&None"},
+        {40023, magnification, "&Point"},
+        {40024, magnification, "&Linear"},
+        {40025, magnification, "&Anisotropic"},
+        {40026, anisotropy, "&1"},
+        {40027, anisotropy, "&2"},
+        {40028, anisotropy, "&4"},
+        {40029, anisotropy, "&8"},
+        {40030, anisotropy, "&16"},
+        {40031, anisotropy, "&32"},
+        {40032, anisotropy, "&64"},
+    };
+    const MenuResource* menu = FindMenuResource(101);
+    ASSERT_NE(menu, nullptr);
+
+    std::map<UINT, size_t> itemOf;
+    for (size_t i = 0; i < menu->count; ++i) {
+        if (menu->items[i].id != 0) {
+            EXPECT_TRUE(itemOf.emplace(menu->items[i].id, i).second) << "command " << menu->items[i].id << " twice";
+        }
+    }
+    for (const Command& command : commands) {
+        const auto found = itemOf.find(command.id);
+        ASSERT_NE(found, itemOf.end()) << command.id;
+        const MenuResourceItem& item = menu->items[found->second];
+        EXPECT_STREQ(item.text, command.text) << command.id;
+        EXPECT_EQ(PopupsAbove(*menu, found->second), command.popups) << command.id;
+        itemOf.erase(found);
+    }
+    for (const auto& [id, index] : itemOf) {
+        ADD_FAILURE() << "menu item " << index << " has command " << id << ", which the program does not handle";
+    }
+}
+
+TEST_F(Resources, EachIdNamesOneResourceOfItsKind)
+{
+    const ResourceTable& table = kProgramResources;
+    auto expectUnique = [](const auto* const* resources, size_t count, const char* kind) {
+        std::set<int> ids;
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_TRUE(ids.insert(resources[i]->id).second) << kind << " " << resources[i]->id << " twice";
+        }
+    };
+    expectUnique(table.menus, table.menuCount, "menu");
+    expectUnique(table.dialogs, table.dialogCount, "dialog");
+    expectUnique(table.icons, table.iconCount, "icon");
 }
 
 // The submenus' own mnemonics differ from those of every other item beside them, so one
