@@ -23,32 +23,28 @@ function(corvane_library name)
   endif()
 endfunction()
 
-# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s] [ENVIRONMENT ...])
-# One GoogleTest executable; each test case becomes a CTest test with the label.
-# unit and gl tests run on the headless window backend; gui tests on a real display.
+# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s])
+# One GoogleTest executable; each test case becomes a CTest test with the label. Its main
+# (tests/support/TestMain.cpp) sets the process up before any test runs: unit and gl tests
+# on the headless window backend, with or without a display, gui tests on GTK.
 function(corvane_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|gl|gui)$")
     message(FATAL_ERROR "corvane_add_test(${name}): LABEL must be unit, gl or gui")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(environment
-      "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      "CORVANE_SHARED_DIR=${CORVANE_SHARED_DIR}"
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-      ${ARG_ENVIRONMENT})
-  set(serial FALSE)
   if(ARG_LABEL STREQUAL "gui")
     # GUI tests share one display's pointer and keyboard.
     set(serial TRUE)
+    set(main corvane_test_main_gtk)
   else()
-    list(APPEND environment "CORVANE_BACKEND=headless")
+    set(serial FALSE)
+    set(main corvane_test_main_headless)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${main} GTest::gmock GTest::gtest)
   target_compile_definitions(${name} PRIVATE
       CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")
@@ -57,7 +53,7 @@ function(corvane_add_test name)
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial} ENVIRONMENT "${environment}")
+      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
 endfunction()
 
 # corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [SEEDS dir...] [SEED_GENERATOR target])
