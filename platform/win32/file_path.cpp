@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,4 +100,31 @@ FILE* OpenFileForReading(const char* path)
         return nullptr;
     }
     return std::fopen(resolved.c_str(), "rb");
+}
+
+FileReadResult ReadFileBytes(const char* path, std::vector<uint8_t>* bytes)
+{
+    *bytes = std::vector<uint8_t>();
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFileForReading(path), std::fclose);
+    if (!file) {
+        return FileReadResult::NotFound;
+    }
+    struct stat info;
+    if (fstat(fileno(file.get()), &info) != 0 || info.st_size < 0) {
+        return FileReadResult::Failed;
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMaxReadFileBytes) {
+        return FileReadResult::TooLarge;
+    }
+    std::vector<uint8_t> contents;
+    try {
+        contents.resize(static_cast<size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+        return FileReadResult::OutOfMemory;
+    }
+    if (std::fread(contents.data(), 1, contents.size(), file.get()) != contents.size()) {
+        return FileReadResult::Failed;
+    }
+    *bytes = std::move(contents);
+    return FileReadResult::Read;
 }

@@ -8,35 +8,21 @@
 #include "platform/win32/file_path.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <vector>
 
 namespace {
 
-// Image files larger than this are refused unread; no image of the accepted sizes needs more.
-constexpr long kMaxFileBytes = 512L * 1024 * 1024;
-
-HRESULT ReadFile(const char* path, std::vector<uint8_t>& bytes)
+HRESULT ReadImageFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    FILE* file = OpenFileForReading(path);
-    if (file == nullptr)
+    switch (ReadFileBytes(path, &bytes)) {
+    case FileReadResult::Read:
+        return D3D_OK;
+    case FileReadResult::OutOfMemory:
+        return E_OUTOFMEMORY;
+    default:
         return D3DXERR_INVALIDDATA;
-    HRESULT result = D3DXERR_INVALIDDATA;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-            try {
-                bytes.resize(static_cast<size_t>(size));
-                if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
-                    result = D3D_OK;
-            } catch (const std::bad_alloc&) {
-                result = E_OUTOFMEMORY;
-            }
-        }
     }
-    std::fclose(file);
-    return result;
 }
 
 UINT RoundUpToPowerOfTwo(UINT value)
@@ -162,7 +148,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
         return D3DERR_INVALIDCALL;
 
     std::vector<uint8_t> bytes;
-    HRESULT result = ReadFile(pSrcFile, bytes);
+    HRESULT result = ReadImageFile(pSrcFile, bytes);
     if (FAILED(result))
         return result;
     texture::Image image;

@@ -5,36 +5,24 @@
 #include "platform/d3dx9/xfile/XFileParser.h"
 #include "platform/win32/file_path.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
 
-// .x files larger than this are refused unread.
-constexpr long kMaxFileBytes = 1024L * 1024 * 1024;
-
-HRESULT ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+HRESULT ReadModelFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    FILE* file = OpenFileForReading(path);
-    if (file == nullptr)
+    switch (ReadFileBytes(path, &bytes)) {
+    case FileReadResult::Read:
+        return S_OK;
+    case FileReadResult::NotFound:
         return D3DXFERR_FILENOTFOUND;
-    HRESULT result = D3DXFERR_PARSEERROR;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-            try {
-                bytes.resize(static_cast<size_t>(size));
-                if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size())
-                    result = S_OK;
-            } catch (const std::bad_alloc&) {
-                result = E_OUTOFMEMORY;
-            }
-        }
+    case FileReadResult::OutOfMemory:
+        return E_OUTOFMEMORY;
+    default:
+        return D3DXFERR_PARSEERROR;
     }
-    std::fclose(file);
-    return result;
 }
 
 D3DCOLORVALUE Color(const float* rgb, float alpha) { return D3DCOLORVALUE{rgb[0], rgb[1], rgb[2], alpha}; }
@@ -247,7 +235,7 @@ HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3
     xfile::SceneData scene;
     {
         std::vector<uint8_t> bytes;
-        HRESULT result = ReadWholeFile(Filename, bytes);
+        HRESULT result = ReadModelFile(Filename, bytes);
         if (FAILED(result))
             return result;
         switch (xfile::ParseXFile(bytes.data(), bytes.size(), scene)) {

@@ -1,9 +1,12 @@
+// Files named by Windows-style paths: resolution, opening and whole-file reading.
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +86,40 @@ TEST_F(FilePathTest, ResolvesAbsolutePathsAndPrefersExactSpelling)
     resolved = "unchanged";
     EXPECT_FALSE(ResolveFilePath("Nowhere\\car.x", &resolved));
     EXPECT_EQ(resolved, "unchanged");
+}
+
+TEST_F(FilePathTest, ReadsWholeFilesByWindowsStylePaths)
+{
+    Write(root / "Data" / "empty.bin", "");
+    struct Case {
+        const char* path;
+        FileReadResult result;
+        const char* contents;
+    };
+    const Case cases[] = {
+        {"DATA\\Models\\tree.x", FileReadResult::Read, "tree"},
+        {"Data/empty.bin", FileReadResult::Read, ""},
+        {"Data\\missing.x", FileReadResult::NotFound, ""},
+        {"Data\\Models", FileReadResult::NotFound, ""},
+        {"", FileReadResult::NotFound, ""},
+        {nullptr, FileReadResult::NotFound, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = {1, 2, 3}; // replaced, or emptied on failure
+        EXPECT_EQ(ReadFileBytes(c.path, &bytes), c.result) << (c.path ? c.path : "null");
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.contents) << (c.path ? c.path : "null");
+    }
+}
+
+TEST_F(FilePathTest, RefusesAFileOverTheLimitUnread)
+{
+    // A sparse file one byte over the limit takes no room on disk.
+    const std::filesystem::path huge = root / "Data" / "huge.png";
+    Write(huge, "");
+    std::filesystem::resize_file(huge, kMaxReadFileBytes + 1);
+    std::vector<uint8_t> bytes = {1};
+    EXPECT_EQ(ReadFileBytes("data\\HUGE.PNG", &bytes), FileReadResult::TooLarge);
+    EXPECT_TRUE(bytes.empty());
 }
 
 } // namespace
