@@ -33,6 +33,18 @@ int64_t WalkableSize(FILE* file)
     return info.st_size;
 }
 
+// True when the file, read from its start, has the signature and a version that the
+// reader walks, and a size it can walk.
+bool HasWalkableHeader(FILE* file)
+{
+    uint32_t values[4] = {};
+    bool valid = WalkableSize(file) >= 0;
+    for (uint32_t& value : values) {
+        valid = valid && std::fread(&value, 1, 4, file) == 4;
+    }
+    return valid && values[0] == SIGNATURE_ZZOL && values[1] >= VERSION_FIRST && values[1] <= VERSION_LAST;
+}
+
 int64_t ChildPosition(const OpenChunk* chunk)
 {
     return chunk->position + ChunkFile::ChunkHeaderSize(chunk) + chunk->header.childOffset;
@@ -58,20 +70,22 @@ void ChunkFile::Open(const char* path, ChunkFileMode newMode, FileHeader* header
     }
     Close();
     if (newMode == MODE_READ) {
-        if (!IsValidFile(path)) {
-            throw CHUNKERR_BADFILE;
-        }
+        // The path is resolved and opened once: the header test reads the stream the walk
+        // then uses, so what was tested is what is read.
         FILE* file = OpenFileForReading(path);
         if (!file) {
-            throw CHUNKERR_OPENFAILED;
+            throw CHUNKERR_BADFILE;
         }
-        const int64_t size = WalkableSize(file);
-        if (size < 0) {
+        if (!HasWalkableHeader(file)) {
             std::fclose(file);
             throw CHUNKERR_BADFILE;
         }
+        if (std::fseek(file, 0, SEEK_SET) != 0) {
+            std::fclose(file);
+            throw CHUNKERR_OPENFAILED;
+        }
         stream = file;
-        fileSize = size;
+        fileSize = WalkableSize(file);
         ResetBuffer(0);
         if (header) {
             *header = FileHeader{};
@@ -126,13 +140,9 @@ bool ChunkFile::IsValidFile(const char* path)
     if (!file) {
         return false;
     }
-    uint32_t values[4] = {};
-    bool valid = WalkableSize(file) >= 0;
-    for (uint32_t& value : values) {
-        valid = valid && std::fread(&value, 1, 4, file) == 4;
-    }
+    const bool valid = HasWalkableHeader(file);
     std::fclose(file);
-    return valid && values[0] == SIGNATURE_ZZOL && values[1] >= VERSION_FIRST && values[1] <= VERSION_LAST;
+    return valid;
 }
 
 void ChunkFile::ProcessChunks(ChunkParent* parent)
