@@ -596,5 +596,3 @@ HRESULT D3D9ForceDeviceLoss(IDirect3DDevice9* device, BOOL holdLoss)
     ours->ForceLoss(holdLoss != FALSE);
     return D3D_OK;
 }
-
-unsigned D3D9LiveObjectCount() { return corvane::d3d9::LiveObjectCount(); }

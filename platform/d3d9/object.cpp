@@ -1,10 +1,12 @@
-// Counting of live Direct3D objects; a debug build lists the ones still alive at exit.
+// Counting of the platform's live objects; a debug build lists the ones still alive at exit.
 #include "platform/d3d9/object.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+
+#include "platform/d3d9/testing.h"
 
 namespace corvane::d3d9 {
 namespace {
@@ -29,15 +31,9 @@ LiveObjects& Live()
 void ReportLiveObjects()
 {
 #ifndef NDEBUG
-    const LiveObjects& live = Live();
-    if (live.total != 0) {
-        std::fprintf(stderr, "d3d9: %u Direct3D object(s) still alive at exit:", live.total);
-        for (const auto& [kind, count] : live.byKind) {
-            if (count != 0) {
-                std::fprintf(stderr, " %s x%u", kind.c_str(), count);
-            }
-        }
-        std::fprintf(stderr, "\n");
+    const std::string report = D3D9LiveObjectReport();
+    if (!report.empty()) {
+        std::fprintf(stderr, "d3d9: %s at exit\n", report.c_str());
     }
 #endif
 }
@@ -72,3 +68,20 @@ bool InterfaceMatches(REFIID riid, std::initializer_list<const IID*> identifiers
 }
 
 } // namespace corvane::d3d9
+
+unsigned D3D9LiveObjectCount() { return corvane::d3d9::LiveObjectCount(); }
+
+std::string D3D9LiveObjectReport()
+{
+    const auto& live = corvane::d3d9::Live();
+    if (live.total == 0) {
+        return std::string();
+    }
+    std::string report = std::to_string(live.total) + " object(s) still alive:";
+    for (const auto& [kind, count] : live.byKind) {
+        if (count != 0) {
+            report += " " + kind + " x" + std::to_string(count);
+        }
+    }
+    return report;
+}

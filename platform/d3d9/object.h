@@ -1,5 +1,6 @@
-// Reference counting shared by every Direct3D object of the layer, and the count of objects
-// still alive, which a debug build reports at exit.
+// Reference counting shared by every COM-style object of the platform (the Direct3D objects
+// and the D3DX buffers and meshes), and the count of objects still alive, which a debug
+// build reports at exit.
 #pragma once
 
 #include "platform/d3d9/interfaces.h"

@@ -1,6 +1,8 @@
 // Functions for tests of code that runs on the Direct3D layer: forcing a device loss and
-// counting the Direct3D objects still alive.
+// counting the objects still alive.
 #pragma once
+
+#include <string>
 
 #include "platform/d3d9.h"
 
@@ -11,5 +13,10 @@
 // is not one of ours.
 HRESULT D3D9ForceDeviceLoss(IDirect3DDevice9* device, BOOL holdLoss);
 
-// Direct3D objects of the layer currently alive (Direct3D objects, devices, resources).
+// Objects of the platform currently alive: Direct3D objects, devices and resources, and the
+// D3DX buffers and meshes.
 unsigned D3D9LiveObjectCount();
+
+// What a debug build prints at exit while objects are alive: their number and how many of
+// each kind ("... ID3DXBuffer x1 ..."); empty when none is alive.
+std::string D3D9LiveObjectReport();

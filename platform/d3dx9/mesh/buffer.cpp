@@ -2,41 +2,22 @@
 #include <new>
 #include <vector>
 
+#include "platform/d3d9/object.h"
 #include "platform/d3dx9/mesh/mesh.h"
 
 namespace {
 
-class Buffer final : public ID3DXBuffer {
+class Buffer final : public corvane::d3d9::RefCounted<ID3DXBuffer> {
 public:
-    explicit Buffer(DWORD size) : bytes_(size, 0) {}
+    explicit Buffer(DWORD size) : RefCounted("ID3DXBuffer"), bytes_(size, 0) {}
 
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_ID3DXBuffer)) {
-            AddRef();
-            *object = static_cast<ID3DXBuffer*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    HRESULT QueryInterface(REFIID riid, void** object) override { return Query(riid, object, {&IID_ID3DXBuffer}); }
     void* GetBufferPointer() override { return bytes_.empty() ? nullptr : bytes_.data(); }
     DWORD GetBufferSize() override { return DWORD(bytes_.size()); }
 
 private:
     ~Buffer() override = default;
     std::vector<unsigned char> bytes_;
-    ULONG references_ = 1;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/d3d9/object.h"
 #include "platform/d3dx9/mesh/geometry.h"
 #include "platform/d3dx9/mesh/mesh.h"
 #include "platform/d3dx9/mesh/vertex_layout.h"
@@ -99,23 +100,22 @@ MeshData* DataOf(ID3DXBaseMesh* mesh);
 HRESULT CreatePlainMesh(IDirect3DDevice9* device, DWORD options, DWORD fvf, uint32_t vertexCount, uint32_t faceCount,
                         ID3DXMesh** mesh);
 
+// The name of each mesh interface in the report of objects still alive.
 template <class Interface>
-class MeshObject : public Interface, public MeshDataOwner {
+inline constexpr const char* kMeshKind = "ID3DXMesh";
+template <>
+inline constexpr const char* kMeshKind<ID3DXPMesh> = "ID3DXPMesh";
+
+// Counted among the live objects of the platform like every Direct3D object.
+template <class Interface>
+class MeshObject : public d3d9::RefCounted<Interface>, public MeshDataOwner {
 public:
     MeshObject(IDirect3DDevice9* device, DWORD options, DWORD fvf, const VertexLayout& layout)
-        : data_(device, options, fvf, layout)
+        : d3d9::RefCounted<Interface>(kMeshKind<Interface>), data_(device, options, fvf, layout)
     {}
 
     MeshData& Data() override { return data_; }
 
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT DrawSubset(DWORD AttribId) override { return data_.DrawSubset(AttribId); }
     DWORD GetNumFaces() override { return data_.faceCount; }
     DWORD GetNumVertices() override { return data_.vertexCount; }
@@ -177,7 +177,7 @@ public:
     }
 
 protected:
-    virtual ~MeshObject() = default;
+    ~MeshObject() override = default;
 
     static HRESULT Lock(bool& locked, void* memory, void** out)
     {
@@ -197,19 +197,10 @@ protected:
     // Answers IUnknown, ID3DXBaseMesh and the interface of the object.
     HRESULT QueryFor(REFIID riid, const IID& own, void** object)
     {
-        if (!object)
-            return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_ID3DXBaseMesh) || IsEqualGUID(riid, own)) {
-            AddRef();
-            *object = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return this->Query(riid, object, {&IID_ID3DXBaseMesh, &own});
     }
 
     MeshData data_;
-    ULONG references_ = 1;
     bool vertexReadOnly_ = false, indexReadOnly_ = false;
 };
 
