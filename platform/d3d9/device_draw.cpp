@@ -2,6 +2,8 @@
 // texture's changed levels uploaded with it; a draw of no primitives returns before touching GL.
 #include "platform/d3d9/device.h"
 
+#include "platform/d3d9/vertex_format.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -100,7 +102,9 @@ void SetEnabled(GLenum capability, bool enabled)
 
 bool Device::PrepareDraw(D3DPRIMITIVETYPE type)
 {
-    if (PrimitiveMode(type) == GL_NONE || !inScene) {
+    // A vertex format is decoded again only when it changed since the last draw bound it.
+    const bool formatDecodes = state.fvf == boundFvf || DecodeVertexFormat(state.fvf).size != 0;
+    if (PrimitiveMode(type) == GL_NONE || !inScene || !formatDecodes) {
         return false;
     }
     MakeCurrent();
@@ -225,34 +229,21 @@ void Device::ApplyVertexInput(GLuint buffer, UINT offset, UINT stride)
     for (GLuint location = kAttributePosition; location <= kAttributeTexCoord; ++location) {
         glDisableVertexArrayAttrib(vertexArray, location);
     }
-    GLuint at = 0;
-    const DWORD position = fvf & D3DFVF_POSITION_MASK;
-    if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
-        attribute(kAttributePosition, 4, GL_FLOAT, GL_FALSE, at);
-        at += 16;
-    } else if (position != 0) {
-        attribute(kAttributePosition, 3, GL_FLOAT, GL_FALSE, at);
-        // XYZB1 to XYZB5 carry 1 to 5 blend weights after the position.
-        at += 12 + (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5 ? (position - D3DFVF_XYZRHW) / 2 * 4 : 0);
+    // Draws refuse a code that does not decode, so the format here always has a position.
+    const VertexFormat format = DecodeVertexFormat(fvf);
+    attribute(kAttributePosition, static_cast<GLint>(format.positionFloats), GL_FLOAT, GL_FALSE, 0);
+    if (format.normalOffset >= 0) {
+        attribute(kAttributeNormal, 3, GL_FLOAT, GL_FALSE, static_cast<GLuint>(format.normalOffset));
     }
-    if (fvf & D3DFVF_NORMAL) {
-        attribute(kAttributeNormal, 3, GL_FLOAT, GL_FALSE, at);
-        at += 12;
+    if (format.diffuseOffset >= 0) {
+        attribute(kAttributeDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLuint>(format.diffuseOffset));
     }
-    if (fvf & D3DFVF_PSIZE) {
-        at += 4;
+    if (format.specularOffset >= 0) {
+        attribute(kAttributeSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLuint>(format.specularOffset));
     }
-    if (fvf & D3DFVF_DIFFUSE) {
-        attribute(kAttributeDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, at);
-        at += 4;
-    }
-    if (fvf & D3DFVF_SPECULAR) {
-        attribute(kAttributeSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, at);
-        at += 4;
-    }
-    if ((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT != 0) {
-        static const GLint sizes[] = {2, 3, 4, 1};
-        attribute(kAttributeTexCoord, sizes[(fvf >> 16) & 3], GL_FLOAT, GL_FALSE, at);
+    if (format.texcoordSets > 0) {
+        attribute(kAttributeTexCoord, static_cast<GLint>(format.texcoordFloats[0]), GL_FLOAT, GL_FALSE,
+                  format.texcoordOffset[0]);
     }
 }
 

@@ -41,8 +41,9 @@ struct VertexLayout {
     std::vector<VertexComponent> components; // position first
 };
 
-// A layout for codes that begin with a position (XYZ, XYZRHW, XYZW or XYZB1-XYZB5) and
-// use only known bits with at most eight coordinate sets; size 0 otherwise.
+// The layout of the codes that the platform's vertex format decoder lays out (those that
+// begin with a position and use only known bits; see platform/d3d9/vertex_format.h), at
+// the offsets the device reads; size 0 otherwise.
 VertexLayout LayoutOfFVF(uint32_t fvf);
 
 } // namespace corvane::mesh
