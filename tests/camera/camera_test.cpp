@@ -9,9 +9,11 @@
 #include "camera/OrbitCamera.h"
 #include "camera/Player.h"
 #include "tests/camera/CameraTestSupport.h"
-#include "tests/camera/RecordingDevice.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace {
+
+using corvane::testing::RecordingDevice;
 
 struct CameraKind {
     const char* name;

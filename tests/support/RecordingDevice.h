@@ -1,11 +1,13 @@
-// A recording stand-in for the Direct3D device in mesh unit tests: it keeps vertex and
-// index buffers in memory and records the state calls and draws that meshes make, so
-// tests can check which triangles a draw covers without a GL context.
+// A recording stand-in for the Direct3D device in unit tests of meshes, models and
+// cameras: it keeps vertex and index buffers in memory and records the state calls,
+// transforms, viewports and draws it is given, so tests can check which triangles a draw
+// covers, and at which world matrix, without a GL context.
 #pragma once
 
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9.h"
@@ -59,6 +61,18 @@ public:
             lastTexture = texture;
         return S_OK;
     }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override
+    {
+        calls.push_back("SetTransform");
+        transforms.emplace_back(state, *matrix);
+        return S_OK;
+    }
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override
+    {
+        calls.push_back("SetViewport");
+        viewports.push_back(*viewport);
+        return S_OK;
+    }
     HRESULT SetFVF(DWORD fvf) override
     {
         calls.push_back("SetFVF");
@@ -87,6 +101,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::vector<std::pair<D3DTRANSFORMSTATETYPE, D3DMATRIX>> transforms;
+    std::vector<D3DVIEWPORT9> viewports;
     std::vector<RecordedDraw> draws;
     D3DMATERIAL9 lastMaterial{};
     IDirect3DBaseTexture9* lastTexture = nullptr;
