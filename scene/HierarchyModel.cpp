@@ -65,16 +65,40 @@ void HierarchyModel::SetWorldMatrix(const D3DXMATRIX* placement, bool update)
     UpdateFrameMatrices(root, placement);
 }
 
+// Each frame comes first, then the search from its next sibling, then the search from its
+// first child. Unrolled, that is: a whole list of siblings in order, then the lists of
+// their children, the last sibling's first; which a stack of the lists still to walk
+// gives without a call per frame.
+template <typename Visit>
+HierarchyFrame* HierarchyModel::WalkFrames(HierarchyFrame* first, const D3DXMATRIX* parent, Visit visit)
+{
+    pendingLists.clear();
+    pendingLists.push_back({first, parent});
+    while (!pendingLists.empty()) {
+        const PendingList list = pendingLists.back();
+        pendingLists.pop_back();
+        for (LPD3DXFRAME item = list.first; item != nullptr; item = item->pFrameSibling) {
+            HierarchyFrame* frame = static_cast<HierarchyFrame*>(item);
+            if (!visit(frame, list.parent)) {
+                pendingLists.clear();
+                return frame;
+            }
+            if (frame->pFrameFirstChild != nullptr)
+                pendingLists.push_back({static_cast<HierarchyFrame*>(frame->pFrameFirstChild), &frame->CombinedMatrix});
+        }
+    }
+    return nullptr;
+}
+
 void HierarchyModel::UpdateFrameMatrices(HierarchyFrame* frame, const D3DXMATRIX* parent)
 {
-    if (parent != nullptr)
-        D3DXMatrixMultiply(&frame->CombinedMatrix, &frame->TransformationMatrix, parent);
-    else
-        frame->CombinedMatrix = frame->TransformationMatrix;
-    if (frame->pFrameSibling != nullptr)
-        UpdateFrameMatrices(static_cast<HierarchyFrame*>(frame->pFrameSibling), parent);
-    if (frame->pFrameFirstChild != nullptr)
-        UpdateFrameMatrices(static_cast<HierarchyFrame*>(frame->pFrameFirstChild), &frame->CombinedMatrix);
+    WalkFrames(frame, parent, [](HierarchyFrame* each, const D3DXMATRIX* eachParent) {
+        if (eachParent != nullptr)
+            D3DXMatrixMultiply(&each->CombinedMatrix, &each->TransformationMatrix, eachParent);
+        else
+            each->CombinedMatrix = each->TransformationMatrix;
+        return true;
+    });
 }
 
 void HierarchyModel::Draw(int32_t attributeId)
@@ -85,22 +109,21 @@ void HierarchyModel::Draw(int32_t attributeId)
 
 void HierarchyModel::DrawFrame(HierarchyFrame* frame, int32_t attributeId)
 {
-    device->SetTransform(D3DTS_WORLD, &frame->CombinedMatrix);
-    for (LPD3DXMESHCONTAINER item = frame->pMeshContainer; item != nullptr; item = item->pNextMeshContainer) {
-        Mesh* mesh = static_cast<HierarchyMeshContainer*>(item)->pRenderMesh;
-        if (mesh == nullptr)
-            continue;
-        if (attributeId >= 0) {
-            device->SetFVF(mesh->GetFVF());
-            mesh->DrawSubset(static_cast<uint32_t>(attributeId));
-        } else {
-            mesh->Draw();
+    WalkFrames(frame, nullptr, [this, attributeId](HierarchyFrame* each, const D3DXMATRIX*) {
+        device->SetTransform(D3DTS_WORLD, &each->CombinedMatrix);
+        for (LPD3DXMESHCONTAINER item = each->pMeshContainer; item != nullptr; item = item->pNextMeshContainer) {
+            Mesh* mesh = static_cast<HierarchyMeshContainer*>(item)->pRenderMesh;
+            if (mesh == nullptr)
+                continue;
+            if (attributeId >= 0) {
+                device->SetFVF(mesh->GetFVF());
+                mesh->DrawSubset(static_cast<uint32_t>(attributeId));
+            } else {
+                mesh->Draw();
+            }
         }
-    }
-    if (frame->pFrameSibling != nullptr)
-        DrawFrame(static_cast<HierarchyFrame*>(frame->pFrameSibling), attributeId);
-    if (frame->pFrameFirstChild != nullptr)
-        DrawFrame(static_cast<HierarchyFrame*>(frame->pFrameFirstChild), attributeId);
+        return true;
+    });
 }
 
 HierarchyFrame* HierarchyModel::FindFrame(const char* name, HierarchyFrame* start)
@@ -108,17 +131,10 @@ HierarchyFrame* HierarchyModel::FindFrame(const char* name, HierarchyFrame* star
     HierarchyFrame* frame = start != nullptr ? start : root;
     if (frame == nullptr || name == nullptr)
         return nullptr;
-    if (frame->Name != nullptr && _mbsicmp(reinterpret_cast<const unsigned char*>(frame->Name),
-                                           reinterpret_cast<const unsigned char*>(name)) == 0)
-        return frame;
-    if (frame->pFrameSibling != nullptr) {
-        HierarchyFrame* found = FindFrame(name, static_cast<HierarchyFrame*>(frame->pFrameSibling));
-        if (found != nullptr)
-            return found;
-    }
-    if (frame->pFrameFirstChild != nullptr)
-        return FindFrame(name, static_cast<HierarchyFrame*>(frame->pFrameFirstChild));
-    return nullptr;
+    return WalkFrames(frame, nullptr, [name](HierarchyFrame* each, const D3DXMATRIX*) {
+        return each->Name == nullptr || _mbsicmp(reinterpret_cast<const unsigned char*>(each->Name),
+                                                 reinterpret_cast<const unsigned char*>(name)) != 0;
+    });
 }
 
 const char* HierarchyModel::GetFileName() { return fileName; }

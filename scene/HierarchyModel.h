@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
@@ -77,7 +78,9 @@ public:
     uint32_t GetMeshOptions() const { return meshOptions; }
 
 protected:
+    // Combined matrices of a frame, its later siblings and everything below them.
     void UpdateFrameMatrices(HierarchyFrame* frame, const D3DXMATRIX* parent);
+    // Draws a frame, its later siblings and everything below them.
     void DrawFrame(HierarchyFrame* frame, int32_t attributeId);
 
     HierarchyFrame* root;
@@ -85,4 +88,20 @@ protected:
     CallbackSlot callbacks[CALLBACK_COUNT];
     char fileName[MAX_PATH];
     uint32_t meshOptions;
+
+private:
+    // A list of siblings still to walk, from its first frame, under its parent's matrix.
+    struct PendingList {
+        HierarchyFrame* first;
+        const D3DXMATRIX* parent;
+    };
+    // Visits `first`, its later siblings and everything below them in the order of the
+    // walks above; visit(frame, parent) returns false to end the walk, and the frame it
+    // stopped at is returned (null when the walk ran to its end).
+    template <typename Visit>
+    HierarchyFrame* WalkFrames(HierarchyFrame* first, const D3DXMATRIX* parent, Visit visit);
+
+    // The lists waiting during a walk: kept here, so a file of many siblings or many
+    // levels takes no call stack, and reused, so a draw allocates nothing.
+    std::vector<PendingList> pendingLists;
 };

@@ -51,7 +51,7 @@ public:
     HRESULT SetMaterial(const D3DMATERIAL9* material) override
     {
         calls.push_back("SetMaterial");
-        lastMaterial = *material;
+        materials.push_back(*material);
         return S_OK;
     }
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override
@@ -103,8 +103,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::pair<D3DTRANSFORMSTATETYPE, D3DMATRIX>> transforms;
     std::vector<D3DVIEWPORT9> viewports;
+    std::vector<D3DMATERIAL9> materials;
     std::vector<RecordedDraw> draws;
-    D3DMATERIAL9 lastMaterial{};
     IDirect3DBaseTexture9* lastTexture = nullptr;
     DWORD lastFVF = 0;
     ULONG references = 1;
