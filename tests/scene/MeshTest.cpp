@@ -346,13 +346,25 @@ TEST_F(SceneMeshTest, SubsetBeyondTheTableIsDrawnWithoutRecord)
 {
     Mesh mesh;
     mesh.SetDataFormat(kWorldFVF, 2);
-    AppendStrip(mesh, 1, 5);
+    for (uint32_t id : {2u, 3u, 5u})
+        AppendStrip(mesh, 1, id);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     mesh.AddAttributes(3);
-    mesh.DrawSubset(5);
-    EXPECT_EQ(device_.calls, (std::vector<std::string>{"Draw"}));
-    mesh.DrawSubset(1); // a record but no faces: material and texture only
-    EXPECT_EQ(device_.calls, (std::vector<std::string>{"Draw", "SetMaterial", "SetTexture"}));
+    struct Case {
+        uint32_t id;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {5, {"Draw"}},
+        {3, {"Draw"}}, // the first id past the table has no record either
+        {2, {"SetMaterial", "SetTexture", "Draw"}},
+        {1, {"SetMaterial", "SetTexture"}}, // a record but no faces: material and texture only
+    };
+    for (const Case& c : cases) {
+        device_.calls.clear();
+        mesh.DrawSubset(c.id);
+        EXPECT_EQ(device_.calls, c.calls) << c.id;
+    }
 }
 
 TEST_F(SceneMeshTest, EffectPassesDrawTheirSubsetAndAFailedBeginSkipsIt)

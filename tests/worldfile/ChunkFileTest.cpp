@@ -253,11 +253,16 @@ TEST(ChunkFile, RegisteringAnIdAgainReplacesItsCallback)
     ZolWriter writer;
     Leaf(writer, 7);
     TempWorldFile file(writer.Bytes());
-    ChunkFile reader;
+    struct : ChunkFile {
+        using ChunkFile::handlers;
+    } reader;
     EXPECT_TRUE(reader.RegisterHandler(
         7, [](void*, OpenChunk*, ChunkParent*) { return ++firstCalls; }, nullptr));
     EXPECT_TRUE(reader.RegisterHandler(
         7, [](void*, OpenChunk*, ChunkParent*) { return ++secondCalls; }, nullptr));
+    // Replaced in place: the list holds one handler for the id.
+    ASSERT_NE(reader.handlers, nullptr);
+    EXPECT_EQ(reader.handlers->next, nullptr);
     reader.Open(file.Path(), MODE_READ, nullptr);
     reader.ProcessChunks(nullptr);
     EXPECT_EQ(firstCalls, 0);

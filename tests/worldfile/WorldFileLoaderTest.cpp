@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/worldfile/WorldFileTestSupport.h"
 #include "tools/zolwriter/ZolWriter.h"
@@ -32,6 +34,29 @@ TEST(WorldFileLoader, HeaderOnlyFileLoadsEmpty)
                 loader.entities.empty() && loader.groups.empty());
     loader.Clear();
     loader.Clear();
+}
+
+// Each load registers the eight handlers again; they replace themselves, so a loader used
+// for many loads keeps one handler a chunk kind.
+TEST(WorldFileLoader, LoadingAgainKeepsOneHandlerPerChunkKind)
+{
+    struct : WorldFileLoader {
+        using WorldFileLoader::handlers;
+    } loader;
+    auto handlerIds = [&loader] {
+        std::vector<uint16_t> ids;
+        for (const ChunkHandler* handler = loader.handlers; handler; handler = handler->next)
+            ids.push_back(handler->id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    ASSERT_EQ(Load(loader, ZolWriter()), 0u);
+    const std::vector<uint16_t> first = handlerIds();
+    EXPECT_EQ(first.size(), 8u);
+    EXPECT_EQ(std::adjacent_find(first.begin(), first.end()), first.end());
+    loader.Clear();
+    ASSERT_EQ(Load(loader, ZolWriter()), 0u);
+    EXPECT_EQ(handlerIds(), first);
 }
 
 TEST(WorldFileLoader, MissingFileFailsAsBadFile)
