@@ -37,11 +37,12 @@ void MeshWithChild(ZolWriter& w, uint16_t childId, const std::function<void(ZolW
     w.EndChunk();
 }
 
-TEST(MalformedFiles, ExampleWorldLoads)
+TEST(MalformedFiles, ExampleWorldsLoad)
 {
-    const ZolWriter world = ExampleWorld();
-    EXPECT_EQ(Load(world.Bytes()), 0u);
-    EXPECT_EQ(Load(world.Bytes(), LOAD_GROUPS), 0u);
+    for (const ZolWriter& world : ExampleWorlds()) {
+        EXPECT_EQ(Load(world.Bytes()), 0u);
+        EXPECT_EQ(Load(world.Bytes(), LOAD_GROUPS), 0u);
+    }
 }
 
 // Each count is far larger than its chunk's bytes: it must be refused before records
@@ -152,17 +153,19 @@ TEST(MalformedFiles, PayloadRunningOffTheEndOfTheFileFails)
 // less than a whole "HEAD" tag) or fails with a CHUNKERR_* code; never a crash.
 TEST(MalformedFiles, EveryTruncationFailsCleanly)
 {
-    const std::vector<uint8_t> world = ExampleWorld().Bytes();
-    for (uint32_t options : {0u, LOAD_GROUPS}) {
-        for (size_t length = 0; length < world.size(); ++length) {
-            const std::vector<uint8_t> cut(world.begin(), world.begin() + static_cast<std::ptrdiff_t>(length));
-            const uint32_t code = Load(cut, options);
-            if (length < 16) {
-                EXPECT_EQ(code, CHUNKERR_BADFILE) << length;
-            } else if (length < 24 + 4) {
-                EXPECT_EQ(code, 0u) << length;
-            } else {
-                EXPECT_TRUE(code >= CHUNKERR_BADFILE && code <= CHUNKERR_NOTOPEN) << length << " " << code;
+    for (const ZolWriter& example : ExampleWorlds()) {
+        const std::vector<uint8_t> world = example.Bytes();
+        for (uint32_t options : {0u, LOAD_GROUPS}) {
+            for (size_t length = 0; length < world.size(); ++length) {
+                const std::vector<uint8_t> cut(world.begin(), world.begin() + static_cast<std::ptrdiff_t>(length));
+                const uint32_t code = Load(cut, options);
+                if (length < 16) {
+                    EXPECT_EQ(code, CHUNKERR_BADFILE) << length;
+                } else if (length < 24 + 4) {
+                    EXPECT_EQ(code, 0u) << length;
+                } else {
+                    EXPECT_TRUE(code >= CHUNKERR_BADFILE && code <= CHUNKERR_NOTOPEN) << length << " " << code;
+                }
             }
         }
     }

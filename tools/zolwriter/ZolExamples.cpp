@@ -60,3 +60,41 @@ ZolWriter ExampleWorld()
     writer.EndChunk();
     return writer;
 }
+
+ZolWriter ExampleMaterialsWorld()
+{
+    ZolWriter writer;
+    writer.MaterialsChunk({{"a", {1, 1, 1, 1}, {}, {}, {}, 4}, {"", {}, {}, {}, {}, 0}});
+    writer.TexturesChunk({{1, "t.png", 0, 1, {}}, {1, "u.png", 2, 0, {9, 9}}});
+    return writer;
+}
+
+ZolWriter ExampleNestedWorld()
+{
+    ZolWriter writer;
+    writer.BeginChunk(ZolWriter::CHUNK_GROUP);
+    writer.GroupPayload("outer");
+    writer.BeginChildren();
+    writer.BeginChunk(ZolWriter::CHUNK_GROUP);
+    writer.GroupPayload("inner");
+    writer.BeginChildren();
+    ZolMesh mesh;
+    mesh.name = "m";
+    ZolSurface surface;
+    surface.surfaceFlags = ZolWriter::SURFACE_MATERIAL_LAYERS | ZolWriter::SURFACE_BLOCK;
+    surface.materialLayers = {0};
+    ZolVertexList fan{ZolWriter::PRIMITIVE_FAN, ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS, {}, {}};
+    for (float x : {0.0f, 1.0f, 1.0f, 0.0f}) {
+        fan.vertices.push_back({{x, 0, 1 - x}, 0, {}, 0, 0, 0, {x, 1 - x}});
+    }
+    writer.MeshChunk(mesh, {surface}, {{ZolWriter::PRIMITIVE_FAN, 1, {0, 1, 2, 3}}}, {fan});
+    writer.EndChunk();
+    ZolEntity lamp;
+    lamp.typeId = 16;
+    lamp.name = "lamp";
+    writer.EntityChunk(lamp, "TANVO");
+    writer.EndChunk();
+    return writer;
+}
+
+std::vector<ZolWriter> ExampleWorlds() { return {ExampleWorld(), ExampleMaterialsWorld(), ExampleNestedWorld()}; }
