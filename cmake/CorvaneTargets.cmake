@@ -23,14 +23,20 @@ function(corvane_library name)
   endif()
 endfunction()
 
-# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s])
+# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s] [ENVIRONMENT VAR=value])
 # One GoogleTest executable; each test case becomes a CTest test with the label. Its main
 # (tests/support/TestMain.cpp) sets the process up before any test runs: unit and gl tests
-# on the headless window backend, with or without a display, gui tests on GTK.
+# on the headless window backend, with or without a display, gui tests on GTK. Discovered
+# tests receive one ENVIRONMENT entry at most (a list would reach them cut to its first);
+# what every test program needs belongs in that main instead.
 function(corvane_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|gl|gui)$")
     message(FATAL_ERROR "corvane_add_test(${name}): LABEL must be unit, gl or gui")
+  endif()
+  list(LENGTH ARG_ENVIRONMENT environmentCount)
+  if(environmentCount GREATER 1)
+    message(FATAL_ERROR "corvane_add_test(${name}): one ENVIRONMENT entry at most")
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
@@ -43,6 +49,10 @@ function(corvane_add_test name)
     set(serial FALSE)
     set(main corvane_test_main_headless)
   endif()
+  set(properties LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT ${ARG_ENVIRONMENT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${main} GTest::gmock GTest::gtest)
   target_compile_definitions(${name} PRIVATE
@@ -53,7 +63,7 @@ function(corvane_add_test name)
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
+      PROPERTIES ${properties})
 endfunction()
 
 # corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [SEEDS dir...] [SEED_GENERATOR target])
