@@ -1,0 +1,153 @@
+// Name tables of the values the settings dialog lists.
+#include "device/FormatNames.h"
+
+namespace {
+
+struct FormatEntry {
+    D3DFORMAT format;
+    const char* name;
+};
+
+#define FORMAT_ENTRY(format) \
+    {                        \
+        format, #format      \
+    }
+
+constexpr FormatEntry kFormatNames[] = {
+    FORMAT_ENTRY(D3DFMT_UNKNOWN),
+    FORMAT_ENTRY(D3DFMT_R8G8B8),
+    FORMAT_ENTRY(D3DFMT_A8R8G8B8),
+    FORMAT_ENTRY(D3DFMT_X8R8G8B8),
+    FORMAT_ENTRY(D3DFMT_R5G6B5),
+    FORMAT_ENTRY(D3DFMT_X1R5G5B5),
+    FORMAT_ENTRY(D3DFMT_A1R5G5B5),
+    FORMAT_ENTRY(D3DFMT_A4R4G4B4),
+    FORMAT_ENTRY(D3DFMT_R3G3B2),
+    FORMAT_ENTRY(D3DFMT_A8),
+    FORMAT_ENTRY(D3DFMT_A8R3G3B2),
+    FORMAT_ENTRY(D3DFMT_X4R4G4B4),
+    FORMAT_ENTRY(D3DFMT_A2B10G10R10),
+    FORMAT_ENTRY(D3DFMT_A8B8G8R8),
+    FORMAT_ENTRY(D3DFMT_X8B8G8R8),
+    FORMAT_ENTRY(D3DFMT_G16R16),
+    FORMAT_ENTRY(D3DFMT_A2R10G10B10),
+    FORMAT_ENTRY(D3DFMT_A16B16G16R16),
+    FORMAT_ENTRY(D3DFMT_A8P8),
+    FORMAT_ENTRY(D3DFMT_P8),
+    FORMAT_ENTRY(D3DFMT_L8),
+    FORMAT_ENTRY(D3DFMT_A8L8),
+    FORMAT_ENTRY(D3DFMT_A4L4),
+    FORMAT_ENTRY(D3DFMT_V8U8),
+    FORMAT_ENTRY(D3DFMT_L6V5U5),
+    FORMAT_ENTRY(D3DFMT_X8L8V8U8),
+    FORMAT_ENTRY(D3DFMT_Q8W8V8U8),
+    FORMAT_ENTRY(D3DFMT_V16U16),
+    FORMAT_ENTRY(D3DFMT_A2W10V10U10),
+    FORMAT_ENTRY(D3DFMT_UYVY),
+    FORMAT_ENTRY(D3DFMT_YUY2),
+    FORMAT_ENTRY(D3DFMT_DXT1),
+    FORMAT_ENTRY(D3DFMT_DXT2),
+    FORMAT_ENTRY(D3DFMT_DXT3),
+    FORMAT_ENTRY(D3DFMT_DXT4),
+    FORMAT_ENTRY(D3DFMT_DXT5),
+    FORMAT_ENTRY(D3DFMT_D16_LOCKABLE),
+    FORMAT_ENTRY(D3DFMT_D32),
+    FORMAT_ENTRY(D3DFMT_D15S1),
+    FORMAT_ENTRY(D3DFMT_D24S8),
+    FORMAT_ENTRY(D3DFMT_D24X8),
+    FORMAT_ENTRY(D3DFMT_D24X4S4),
+    FORMAT_ENTRY(D3DFMT_D16),
+    FORMAT_ENTRY(D3DFMT_L16),
+    FORMAT_ENTRY(D3DFMT_VERTEXDATA),
+    FORMAT_ENTRY(D3DFMT_INDEX16),
+    FORMAT_ENTRY(D3DFMT_INDEX32),
+    FORMAT_ENTRY(D3DFMT_Q16W16V16U16),
+    FORMAT_ENTRY(D3DFMT_MULTI2_ARGB8),
+    FORMAT_ENTRY(D3DFMT_R16F),
+    FORMAT_ENTRY(D3DFMT_G16R16F),
+    FORMAT_ENTRY(D3DFMT_A16B16G16R16F),
+    FORMAT_ENTRY(D3DFMT_R32F),
+    FORMAT_ENTRY(D3DFMT_G32R32F),
+    FORMAT_ENTRY(D3DFMT_A32B32G32R32F),
+    FORMAT_ENTRY(D3DFMT_CxV8U8),
+};
+
+#undef FORMAT_ENTRY
+
+constexpr const char* kMultiSampleNames[] = {
+    "D3DMULTISAMPLE_NONE",       "D3DMULTISAMPLE_NONMASKABLE", "D3DMULTISAMPLE_2_SAMPLES",  "D3DMULTISAMPLE_3_SAMPLES",
+    "D3DMULTISAMPLE_4_SAMPLES",  "D3DMULTISAMPLE_5_SAMPLES",   "D3DMULTISAMPLE_6_SAMPLES",  "D3DMULTISAMPLE_7_SAMPLES",
+    "D3DMULTISAMPLE_8_SAMPLES",  "D3DMULTISAMPLE_9_SAMPLES",   "D3DMULTISAMPLE_10_SAMPLES", "D3DMULTISAMPLE_11_SAMPLES",
+    "D3DMULTISAMPLE_12_SAMPLES", "D3DMULTISAMPLE_13_SAMPLES",  "D3DMULTISAMPLE_14_SAMPLES", "D3DMULTISAMPLE_15_SAMPLES",
+    "D3DMULTISAMPLE_16_SAMPLES",
+};
+
+} // namespace
+
+const char* FormatName(D3DFORMAT format)
+{
+    for (const FormatEntry& entry : kFormatNames) {
+        if (entry.format == format) {
+            return entry.name;
+        }
+    }
+    return "Unknown format";
+}
+
+const char* MultiSampleTypeName(D3DMULTISAMPLE_TYPE type)
+{
+    const int value = static_cast<int>(type);
+    if (value < 0 || value > D3DMULTISAMPLE_16_SAMPLES) {
+        return "Unknown D3DMULTISAMPLE_TYPE";
+    }
+    return kMultiSampleNames[value];
+}
+
+const char* DeviceTypeName(D3DDEVTYPE type)
+{
+    switch (type) {
+    case D3DDEVTYPE_HAL:
+        return "D3DDEVTYPE_HAL";
+    case D3DDEVTYPE_REF:
+        return "D3DDEVTYPE_REF";
+    case D3DDEVTYPE_SW:
+        return "D3DDEVTYPE_SW";
+    default:
+        return "Unknown D3DDEVTYPE";
+    }
+}
+
+const char* VertexProcessingTypeName(VERTEXPROCESSING_TYPE type)
+{
+    switch (type) {
+    case SOFTWARE_VP:
+        return "SOFTWARE_VP";
+    case MIXED_VP:
+        return "MIXED_VP";
+    case HARDWARE_VP:
+        return "HARDWARE_VP";
+    case PURE_HARDWARE_VP:
+        return "PURE_HARDWARE_VP";
+    }
+    return "Unknown VERTEXPROCESSING_TYPE";
+}
+
+const char* PresentIntervalName(UINT interval)
+{
+    switch (interval) {
+    case D3DPRESENT_INTERVAL_DEFAULT:
+        return "D3DPRESENT_INTERVAL_DEFAULT";
+    case D3DPRESENT_INTERVAL_ONE:
+        return "D3DPRESENT_INTERVAL_ONE";
+    case D3DPRESENT_INTERVAL_TWO:
+        return "D3DPRESENT_INTERVAL_TWO";
+    case D3DPRESENT_INTERVAL_THREE:
+        return "D3DPRESENT_INTERVAL_THREE";
+    case D3DPRESENT_INTERVAL_FOUR:
+        return "D3DPRESENT_INTERVAL_FOUR";
+    case D3DPRESENT_INTERVAL_IMMEDIATE:
+        return "D3DPRESENT_INTERVAL_IMMEDIATE";
+    default:
+        return "Unknown Present-Interval";
+    }
+}
