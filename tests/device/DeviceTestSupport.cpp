@@ -80,6 +80,15 @@ bool RecordingInitializer::ValidatePresentInterval(UINT presentInterval)
     return Accepts(acceptInterval, presentInterval);
 }
 
+std::string SettingsText(const ModeSettings& block)
+{
+    return "adapter " + std::to_string(block.adapterOrdinal) + " " + DeviceTypeText(block.deviceType) + " " +
+           FormatText(block.displayMode.Format) + "/" + FormatText(block.backBufferFormat) + " mode " +
+           ModeText(block.displayMode) + " ds " + FormatText(block.depthStencilFormat) + " ms " +
+           MultiSampleText(block.multiSampleType) + " q" + std::to_string(block.multiSampleQuality) + " vp " +
+           VertexProcessingTypeName(block.vertexProcessingType) + " pi " + IntervalText(block.presentInterval);
+}
+
 std::string DescribeSurvey(const DeviceInitializer& initializer)
 {
     std::string text;
