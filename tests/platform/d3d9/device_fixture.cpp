@@ -3,8 +3,6 @@
 
 #include "tests/support/HeadlessDevice.h"
 
-#include <cstring>
-
 namespace corvane::d3d9::test {
 
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format, D3DFORMAT depth)
@@ -32,22 +30,8 @@ void DeviceTest::TearDown()
 
 Rgb DeviceTest::Pixel(UINT x, UINT y)
 {
-    IDirect3DSurface9* backBuffer = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-    D3DSURFACE_DESC desc{};
-    backBuffer->GetDesc(&desc);
-    EXPECT_EQ(
-        device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-        D3D_OK);
-    EXPECT_EQ(device->GetRenderTargetData(backBuffer, copy), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     DWORD value = 0;
-    std::memcpy(&value, static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch) + x * 4, 4);
-    copy->UnlockRect();
-    copy->Release();
-    backBuffer->Release();
+    EXPECT_EQ(testsupport::ReadBackBufferPixel(device, x, y, &value), D3D_OK);
     return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
             static_cast<int>(value & 0xFF)};
 }
