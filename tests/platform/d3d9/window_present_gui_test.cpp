@@ -3,49 +3,23 @@
 #include "platform/d3d9.h"
 #include "platform/win32.h"
 #include "platform/win32/native_surface.h"
+#include "tests/support/GuiSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
+
+using corvane::testsupport::ArtifactPath;
+using corvane::testsupport::PumpFor;
+using corvane::testsupport::ScreenPixel;
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-// Colour of a screen pixel in a screenshot of the whole screen, as "r g b".
-std::string ScreenPixel(const std::string& shot, LONG x, LONG y)
-{
-    const std::string command = "convert '" + shot + "' -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
-                                " -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:";
-    FILE* pipe = popen(command.c_str(), "r");
-    char text[64] = {};
-    if (pipe != nullptr) {
-        if (std::fgets(text, sizeof text, pipe) == nullptr) {
-            text[0] = '\0';
-        }
-        pclose(pipe);
-    }
-    return text;
 }
 
 HWND ShowTestWindow()
@@ -65,9 +39,9 @@ HWND ShowTestWindow()
     for (int i = 0; i < 200 && !(GetNativeWindowSurface(window, &surface) && surface.x11Window != 0 &&
                                  surface.clientWidth > 0 && surface.focused);
          ++i) {
-        Pump(std::chrono::milliseconds(10));
+        PumpFor(std::chrono::milliseconds(10));
     }
-    Pump(std::chrono::milliseconds(300));
+    PumpFor(std::chrono::milliseconds(300));
     return window;
 }
 
@@ -79,10 +53,9 @@ void PresentAndCheck(HWND window, IDirect3DDevice9* device, UINT width, UINT hei
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x0079D3FF, 1.0f, 0);
         device->Clear(1, &bottom, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-        Pump(std::chrono::milliseconds(50));
+        PumpFor(std::chrono::milliseconds(50));
     }
-    std::filesystem::create_directories("gui-artifacts");
-    const std::string shot = (std::filesystem::current_path() / "gui-artifacts" / name).string();
+    const std::string shot = ArtifactPath(name);
     ASSERT_EQ(std::system(("import -window root '" + shot + "'").c_str()), 0);
     RECT client{};
     GetClientRect(window, &client);
@@ -126,7 +99,7 @@ TEST(WindowPresentTest, WindowedPresentShowsTheClientSizedBackBuffer)
     device->Release();
     d3d->Release();
     DestroyWindow(window);
-    Pump(std::chrono::milliseconds(20));
+    PumpFor(std::chrono::milliseconds(20));
 }
 
 TEST(WindowPresentTest, FullscreenBackBufferIsScaledToTheWindow)
@@ -143,7 +116,7 @@ TEST(WindowPresentTest, FullscreenBackBufferIsScaledToTheWindow)
     device->Release();
     d3d->Release();
     DestroyWindow(window);
-    Pump(std::chrono::milliseconds(20));
+    PumpFor(std::chrono::milliseconds(20));
 }
 
 } // namespace

@@ -5,26 +5,26 @@
 #include "platform/win32/gtk/gtk_internal.h"
 #include "platform/win32/native_surface.h"
 #include "resources/resources.h"
+#include "tests/support/GuiSession.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-constexpr auto kTimeout = std::chrono::seconds(10);
+using corvane::testsupport::ArtifactPath;
+using corvane::testsupport::Point;
+using corvane::testsupport::PumpUntil;
+using corvane::testsupport::RunUser;
+using corvane::testsupport::UserCommand;
 
 struct Received {
     UINT message;
@@ -47,68 +47,6 @@ LRESULT CALLBACK TestProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// A shell command running beside the message loop.
-class Helper {
-public:
-    explicit Helper(const std::string& command)
-    {
-        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-        if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid = -1;
-        }
-    }
-    ~Helper()
-    {
-        if (pid > 0 && !Done()) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool Done()
-    {
-        if (pid <= 0 || finished) {
-            return true;
-        }
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            finished = true;
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        return finished;
-    }
-    int exitCode = -1;
-
-private:
-    pid_t pid = -1;
-    bool finished = false;
-};
-
-// Dispatches messages until `done` holds; false on timeout.
-bool PumpUntil(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + kTimeout;
-    while (std::chrono::steady_clock::now() < end) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
-// Runs a user step and dispatches messages until it has ended and `until` holds.
-bool RunUser(
-    const std::string& command, const std::function<bool()>& until = [] { return true; })
-{
-    Helper user(command);
-    return PumpUntil([&] { return user.Done() && until(); });
-}
-
 bool IsMapped(GtkWidget* widget) { return widget && gtk_widget_get_mapped(widget); }
 
 // Closes a window by pressing a key until it is gone, whenever it comes and takes keys.
@@ -119,14 +57,6 @@ std::string PressUntilGone(const char* title, const char* keys)
            "xdotool search --onlyvisible --name '^" +
            title + "$' >/dev/null || exit 0; xdotool key " + keys + "; sleep 0.25; done";
 }
-
-std::string ArtifactPath(const char* name)
-{
-    std::filesystem::create_directories("gui-artifacts");
-    return (std::filesystem::current_path() / "gui-artifacts" / name).string();
-}
-
-std::string Point(LONG x, LONG y) { return std::to_string(x) + " " + std::to_string(y); }
 
 class GtkGuiTest : public ::testing::Test {
 protected:
@@ -150,7 +80,7 @@ protected:
         CheckMenuRadioItem(menu, 40036, 40037, 40037, MF_BYCOMMAND);
         EnableMenuItem(menu, 40021, MF_BYCOMMAND | MF_GRAYED);
         ShowWindow(window, SW_SHOW);
-        Helper waiter("xdotool search --sync --onlyvisible --name '^Corvane GUI Test$' >/dev/null");
+        UserCommand waiter("xdotool search --sync --onlyvisible --name '^Corvane GUI Test$' >/dev/null");
         ASSERT_TRUE(PumpUntil([&] { return waiter.Done(); }));
         // Let the window settle at its size.
         PumpUntil([&] {
@@ -210,7 +140,7 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(gdk_pixbuf_get_width(shown), 32);
     SetWindowTextA(window, "Corvane GUI Test");
-    Helper shot("import -window root '" + ArtifactPath("window.png") + "'");
+    UserCommand shot("import -window root '" + ArtifactPath("window.png") + "'");
     EXPECT_TRUE(PumpUntil([&] { return shot.Done(); }));
 }
 
@@ -257,11 +187,11 @@ TEST_F(GtkGuiTest, KeysAndDragReachTheWindowProcedure)
 {
     const POINT start = ClientPoint(100, 120);
     const POINT end = ClientPoint(160, 150);
-    Helper user("xdotool mousemove " + Point(start.x, start.y) +
-                " click 1 sleep 0.1 key Left sleep 0.1"
-                " keydown shift key Return keyup shift sleep 0.1 mousemove " +
-                Point(start.x, start.y) + " mousedown 1 sleep 0.1 mousemove " + Point(end.x, end.y) +
-                " sleep 0.1 mouseup 1");
+    UserCommand user("xdotool mousemove " + Point(start.x, start.y) +
+                     " click 1 sleep 0.1 key Left sleep 0.1"
+                     " keydown shift key Return keyup shift sleep 0.1 mousemove " +
+                     Point(start.x, start.y) + " mousedown 1 sleep 0.1 mousemove " + Point(end.x, end.y) +
+                     " sleep 0.1 mouseup 1");
     ASSERT_TRUE(PumpUntil([&] { return user.Done() && Has(WM_LBUTTONUP, 0) && g_received.size() > 8; }));
     EXPECT_TRUE(Has(WM_KEYDOWN, VK_LEFT));
     EXPECT_TRUE(Has(WM_KEYUP, VK_LEFT));
@@ -348,7 +278,7 @@ TEST_F(GtkGuiTest, CursorWarpsAndHides)
 struct DialogRun {
     std::vector<std::pair<int, int>> notifications;
     std::vector<std::string> misplaced;
-    std::unique_ptr<Helper> user;
+    std::unique_ptr<UserCommand> user;
     bool sawChange = false;
 };
 
@@ -417,7 +347,7 @@ INT_PTR CALLBACK ScriptedSettingsProc(HWND dialog, UINT message, WPARAM wParam, 
             ArtifactPath("dialog.png") + "'");
         RunUser("xdotool mousemove " + Point((rect.left + rect.right) / 2, rect.top + 8) + " click 1", popupShown);
         RunUser("xdotool key Down Return", [] { return g_dialogRun->sawChange; });
-        g_dialogRun->user = std::make_unique<Helper>("xdotool key Escape");
+        g_dialogRun->user = std::make_unique<UserCommand>("xdotool key Escape");
     }
     return result;
 }
@@ -440,13 +370,13 @@ TEST_F(GtkGuiTest, SettingsDialogPlacesControlsAndReportsChoices)
 
 INT_PTR CALLBACK TabbingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    static std::unique_ptr<Helper> user;
+    static std::unique_ptr<UserCommand> user;
     if (message == WM_INITDIALOG) {
         PostMessageA(dialog, WM_USER, 0, 0);
         return TRUE;
     }
     if (message == WM_USER) {
-        user = std::make_unique<Helper>(
+        user = std::make_unique<UserCommand>(
             "xdotool search --sync --onlyvisible --name '^Direct3D Settings$' >/dev/null && "
             "sleep 0.3 && xdotool key Tab sleep 0.1 key Return");
     }
@@ -488,8 +418,9 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
     record.lpstrInitialDir = folderText.c_str();
     record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     // Only car.x is listed under "*.X", so the first row of the list is car.x.
-    Helper user("xdotool search --sync --onlyvisible --name '^Open$' >/dev/null && sleep 0.8 && import -window root '" +
-                ArtifactPath("open.png") + "'; " + PressUntilGone("Open", "Home Return"));
+    UserCommand user(
+        "xdotool search --sync --onlyvisible --name '^Open$' >/dev/null && sleep 0.8 && import -window root '" +
+        ArtifactPath("open.png") + "'; " + PressUntilGone("Open", "Home Return"));
     const BOOL chosen = GetOpenFileNameA(&record);
     PumpUntil([&] { return user.Done(); });
     EXPECT_TRUE(chosen);
@@ -500,7 +431,7 @@ TEST_F(GtkGuiTest, OpenFileDialogListsModelsWhateverTheirCase)
 
 TEST_F(GtkGuiTest, ErrorMessageBoxAnswersOk)
 {
-    Helper user(PressUntilGone("Fatal Error!", "Return"));
+    UserCommand user(PressUntilGone("Fatal Error!", "Return"));
     EXPECT_EQ(
         MessageBoxA(nullptr, "Device creation failed. The application will now exit.", "Fatal Error!", MB_ICONERROR),
         IDOK);
