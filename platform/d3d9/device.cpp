@@ -84,6 +84,7 @@ HRESULT Device::Initialize(D3DPRESENT_PARAMETERS* parameters)
                          &context)) {
         return D3DERR_NOTAVAILABLE;
     }
+    surfaceWindow = native;
     MakeCurrent();
     program = BuildFixedFunctionProgram();
     if (program == 0) {
@@ -288,19 +289,29 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*)
         lost = true;
         return D3DERR_DEVICELOST;
     }
-    if (context.surface == EGL_NO_SURFACE) {
+    if (context.window == 0) {
         return D3D_OK;
     }
     MakeCurrent();
+    NativeWindowSurface native{};
+    const bool known = GetNativeWindowSurface(presentWindow, &native);
+    if (known && (native.clientWidth != surfaceWindow.clientWidth ||
+                  native.clientHeight != surfaceWindow.clientHeight || native.shown != surfaceWindow.shown)) {
+        surfaceWindow = native;
+        context.RenewWindowSurface();
+        swapInterval = -1; // a setting of the surface
+    }
+    if (context.surface == EGL_NO_SURFACE) {
+        return D3D_OK;
+    }
     const int interval = SwapIntervalOf(presentParameters.PresentationInterval);
     if (interval != swapInterval) {
         eglSwapInterval(context.display, interval);
         swapInterval = interval;
     }
-    NativeWindowSurface native{};
     GLint targetWidth = static_cast<GLint>(presentParameters.BackBufferWidth);
     GLint targetHeight = static_cast<GLint>(presentParameters.BackBufferHeight);
-    if (GetNativeWindowSurface(presentWindow, &native) && native.clientWidth > 0 && native.clientHeight > 0) {
+    if (known && native.clientWidth > 0 && native.clientHeight > 0) {
         targetWidth = native.clientWidth;
         targetHeight = native.clientHeight;
     }

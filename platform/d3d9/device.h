@@ -7,6 +7,7 @@
 #include "platform/d3d9/fixed_function.h"
 #include "platform/d3d9/object.h"
 #include "platform/d3d9/resources.h"
+#include "platform/win32/native_surface.h"
 
 #include <memory>
 #include <unordered_set>
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<Surface> backBuffer;
     std::unique_ptr<Surface> depthStencil;
     int swapInterval = -1;
+    NativeWindowSurface surfaceWindow{}; // the window's state when the window surface was made
 
     GLuint program = 0;
     GLuint uniformBuffer = 0;

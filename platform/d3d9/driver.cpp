@@ -255,6 +255,22 @@ void GlContext::MakeCurrent() const
     }
 }
 
+bool GlContext::RenewWindowSurface()
+{
+    if (window == 0) {
+        return false;
+    }
+    // A native window takes one surface at a time.
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface != EGL_NO_SURFACE) {
+        eglDestroySurface(display, surface);
+    }
+    unsigned long native = window;
+    surface = eglCreatePlatformWindowSurface(display, config, &native, nullptr);
+    eglMakeCurrent(display, surface, surface, context);
+    return surface != EGL_NO_SURFACE;
+}
+
 void GlContext::Destroy()
 {
     if (display == EGL_NO_DISPLAY) {
@@ -286,7 +302,7 @@ bool CreateGlContext(D3DDEVTYPE type, void* x11Display, unsigned long x11Window,
         if (context == EGL_NO_CONTEXT) {
             return false;
         }
-        *out = GlContext{display, context, EGL_NO_SURFACE};
+        *out = GlContext{display, context, EGL_NO_SURFACE, nullptr, 0};
         return true;
     }
     if (HeadlessDisplay(type) == EGL_NO_DISPLAY) {
@@ -322,7 +338,7 @@ bool CreateGlContext(D3DDEVTYPE type, void* x11Display, unsigned long x11Window,
         eglDestroyContext(display, context);
         return false;
     }
-    *out = GlContext{display, context, surface};
+    *out = GlContext{display, context, surface, config, x11Window};
     return true;
 }
 

@@ -38,9 +38,15 @@ struct GlContext {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+    EGLConfig config = nullptr; // of the window surface
+    unsigned long window = 0;   // the X11 window presented to, 0 without one
 
     // Makes the context current unless it already is.
     void MakeCurrent() const;
+    // Makes a new surface on the window, current: the software rasterizer keeps a window
+    // surface's buffers at the size the window had when the surface was made, so a window
+    // whose size or mapping changed needs a new one. False when none can be made.
+    bool RenewWindowSurface();
     void Destroy();
 };
 

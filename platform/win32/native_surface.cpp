@@ -17,6 +17,7 @@ bool GetNativeWindowSurface(HWND handle, NativeWindowSurface* out)
     surface.clientHeight = window->clientHeight;
     surface.minimized = window->minimized;
     surface.focused = window->focused;
+    surface.shown = window->visible && !window->minimized;
     ActiveBackend().GetNativeSurface(*window, &surface);
     *out = surface;
     return true;

@@ -12,6 +12,7 @@ struct NativeWindowSurface {
     LONG clientHeight;       // a fullscreen (WS_POPUP) window covers the whole monitor
     bool minimized;
     bool focused;
+    bool shown; // the client area is on screen (mapped)
 };
 
 // Fills *out for a live window; false, leaving *out as it was, for an invalid window

@@ -413,7 +413,8 @@ public:
         surface->x11Display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(native));
         surface->x11Window = GDK_WINDOW_XID(native);
         // What is on screen: in fullscreen the whole monitor, while the program keeps the mode's size.
-        if (gtk_widget_get_mapped(RecordOf(window)->client)) {
+        surface->shown = gtk_widget_get_mapped(RecordOf(window)->client);
+        if (surface->shown) {
             surface->clientWidth = gdk_window_get_width(native);
             surface->clientHeight = gdk_window_get_height(native);
         }

@@ -22,26 +22,37 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND ShowTestWindow()
+// A window of the test class, not yet shown.
+HWND MakeTestWindow(int width, int height)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = PlainProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "CorvanePresentTest";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "CorvanePresentTest", "Corvane Present Test", WS_OVERLAPPEDWINDOW, 30, 30, 320,
-                                  240, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window == nullptr) {
-        return nullptr;
-    }
+    return CreateWindowExA(0, "CorvanePresentTest", "Corvane Present Test", WS_OVERLAPPEDWINDOW, 30, 30, width, height,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// Shows the window and waits until it is on screen with the focus.
+void ShowAndSettle(HWND window)
+{
     ShowWindow(window, SW_SHOW);
     NativeWindowSurface surface{};
-    for (int i = 0; i < 200 && !(GetNativeWindowSurface(window, &surface) && surface.x11Window != 0 &&
+    for (int i = 0; i < 200 && !(GetNativeWindowSurface(window, &surface) && surface.x11Window != 0 && surface.shown &&
                                  surface.clientWidth > 0 && surface.focused);
          ++i) {
         PumpFor(std::chrono::milliseconds(10));
     }
     PumpFor(std::chrono::milliseconds(300));
+}
+
+HWND ShowTestWindow()
+{
+    HWND window = MakeTestWindow(320, 240);
+    if (window != nullptr) {
+        ShowAndSettle(window);
+    }
     return window;
 }
 
@@ -113,6 +124,29 @@ TEST(WindowPresentTest, FullscreenBackBufferIsScaledToTheWindow)
     IDirect3DDevice9* device = nullptr;
     ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
     PresentAndCheck(window, device, 640, 480, "d3d9_fullscreen_scaled.png");
+    device->Release();
+    d3d->Release();
+    DestroyWindow(window);
+    PumpFor(std::chrono::milliseconds(20));
+}
+
+// The viewer makes its device before it shows its window, and windows change size: what is
+// presented fills the window as it is on screen.
+TEST(WindowPresentTest, PresentFillsAWindowShownAfterTheDeviceAndFollowsItsResize)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    HWND window = MakeTestWindow(480, 400);
+    ASSERT_NE(window, nullptr);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    D3DPRESENT_PARAMETERS pp = Parameters(true, 0, 0);
+    IDirect3DDevice9* device = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+    ShowAndSettle(window);
+    PresentAndCheck(window, device, pp.BackBufferWidth, pp.BackBufferHeight, "d3d9_shown_after_device.png");
+    SetWindowPos(window, nullptr, 30, 30, 700, 560, SWP_NOZORDER);
+    PumpFor(std::chrono::milliseconds(300));
+    PresentAndCheck(window, device, pp.BackBufferWidth, pp.BackBufferHeight, "d3d9_resized.png");
     device->Release();
     d3d->Release();
     DestroyWindow(window);
