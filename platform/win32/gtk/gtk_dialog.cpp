@@ -80,10 +80,17 @@ GtkWidget* MakeControl(Window& control, std::map<int, GtkWidget*>& groupNones, i
         gtk_label_set_xalign(GTK_LABEL(widget), 0.0f);
         gtk_label_set_yalign(GTK_LABEL(widget), 0.0f);
         break;
-    case DialogControlKind::ComboBox:
+    case DialogControlKind::ComboBox: {
         widget = gtk_combo_box_text_new();
+        // A long entry is cut short with an ellipsis rather than widening the list past its box.
+        GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(widget));
+        for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        }
+        g_list_free(cells);
         g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), data);
         break;
+    }
     case DialogControlKind::AutoRadioButton: {
         GtkWidget*& none = groupNones[group];
         if (!none) {

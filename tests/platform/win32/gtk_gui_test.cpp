@@ -291,7 +291,9 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         for (const char* size : sizes) {
             SendDlgItemMessageA(dialog, 1004, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(size));
         }
-        SendDlgItemMessageA(dialog, 1001, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("llvmpipe"));
+        // An entry far longer than the list is wide.
+        SendDlgItemMessageA(dialog, 1001, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>("llvmpipe (LLVM 15.0.6, 256 bits) on a very long adapter name"));
         SendDlgItemMessageA(dialog, 1001, CB_SETCURSEL, 0, 0);
         SendDlgItemMessageA(dialog, 1004, CB_SETCURSEL, 0, 0);
         CheckRadioButton(dialog, 1006, 1008, 1006);
@@ -310,7 +312,8 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-// Every control's widget sits where the core placed it from the template.
+// Every control's widget sits where the core placed it from the template; a list keeps its
+// width whatever its entries.
 void CheckLayout(HWND dialog)
 {
     for (HWND child : win32::FindWindow(dialog)->children) {
@@ -318,7 +321,9 @@ void CheckLayout(HWND dialog)
         GtkAllocation allocation;
         gtk_widget_get_allocation(win32::ControlRecordOf(*control)->widget, &allocation);
         if (allocation.x != control->rect.left || allocation.y != control->rect.top ||
-            allocation.width < control->rect.right - control->rect.left) {
+            allocation.width < control->rect.right - control->rect.left ||
+            (control->controlKind == DialogControlKind::ComboBox &&
+             allocation.width != control->rect.right - control->rect.left)) {
             g_dialogRun->misplaced.push_back(control->text + " " + std::to_string(control->controlId));
         }
     }
