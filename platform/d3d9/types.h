@@ -153,7 +153,9 @@ typedef enum _D3DTRANSFORMSTATETYPE {
     (static_cast<DWORD>(static_cast<BYTE>(c0)) | (static_cast<DWORD>(static_cast<BYTE>(c1)) << 8) | \
      (static_cast<DWORD>(static_cast<BYTE>(c2)) << 16) | (static_cast<DWORD>(static_cast<BYTE>(c3)) << 24))
 
-typedef enum _D3DFORMAT {
+// Formats and multisample types are 32-bit values that may hold any number (read from a file or
+// a list's item data), so their enumerations have a fixed underlying type.
+typedef enum _D3DFORMAT : int {
     D3DFMT_UNKNOWN = 0,
 
     D3DFMT_R8G8B8 = 20,
@@ -272,7 +274,7 @@ typedef enum _D3DRESOURCETYPE {
 #define D3DLOCK_DONOTWAIT 0x00004000L
 #define D3DLOCK_NO_DIRTY_UPDATE 0x00008000L
 
-typedef enum _D3DMULTISAMPLE_TYPE {
+typedef enum _D3DMULTISAMPLE_TYPE : int {
     D3DMULTISAMPLE_NONE = 0,
     D3DMULTISAMPLE_NONMASKABLE = 1,
     D3DMULTISAMPLE_2_SAMPLES = 2,
