@@ -6,8 +6,8 @@
 #include "platform/d3d9.h"
 
 // How the device processes vertices; each value adds its creation flags (see
-// DeviceInitializer::CreateDisplay).
-enum VERTEXPROCESSING_TYPE {
+// DeviceInitializer::CreateDisplay). A settings record may hold any 32-bit value here.
+enum VERTEXPROCESSING_TYPE : UINT {
     SOFTWARE_VP = 1,
     MIXED_VP = 2,
     HARDWARE_VP = 3,

@@ -68,9 +68,10 @@ TEST_P(EnumerationCaseTest, KeepsWhatTheChecksAndHooksAccept)
 {
     const EnumerationCase& test = GetParam();
     std::vector<ScriptedAdapter> adapters = {BaseAdapter()};
+    ScriptedDirect3D direct3D;
     RecordingInitializer initializer;
     test.script(adapters, initializer);
-    ScriptedDirect3D direct3D(adapters);
+    direct3D.adapters = adapters;
     EXPECT_EQ(initializer.Enumerate(&direct3D), test.result);
     EXPECT_EQ(DescribeSurvey(initializer), test.tree);
     EXPECT_EQ(Joined(initializer.calls), Joined(test.hookCalls));
