@@ -3,6 +3,7 @@
 // draws through windowed and fullscreen resets, a resize and a lost device.
 #include "app/AppDeviceInitializer.h"
 #include "device/FormatNames.h"
+#include "device/SettingsDialog.h"
 #include "tests/device/DeviceTestSupport.h"
 #include "tests/support/HeadlessDevice.h"
 
@@ -267,6 +268,30 @@ TEST_F(RealDriverTest, LostDeviceDrawsAgainAfterReset)
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     EXPECT_EQ(ClearAndRead(0x00ABCDEF), 0xABCDEFu);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+// A device change as the viewer makes it: the dialog over a fresh survey, then the display
+// made again on the same window from the settings chosen there.
+TEST_F(RealDriverTest, DisplayFromTheDialogsFullscreenChoicePresents)
+{
+    const DeviceSettings settings = StartUpSettings();
+    ASSERT_EQ(initializer->CreateDisplay(settings, 0, nullptr, ViewerProc, "Corvane", 400, 400, nullptr), S_OK);
+    window = initializer->GetWindow();
+    ShowWindow(window, SW_SHOW);
+    IDirect3DDevice9* first = initializer->GetDevice();
+    initializer = std::make_unique<AppDeviceInitializer>();
+    first->Release();
+    ASSERT_EQ(initializer->Enumerate(d3d), S_OK);
+    SettingsDialog dialog;
+    HeadlessQueueDialogAction(HeadlessDialogAction::ClickButton(SettingsDialog::kFullscreenButton));
+    HeadlessQueueDialogAction(HeadlessDialogAction::ClickButton(IDOK));
+    ASSERT_EQ(dialog.Show(initializer.get(), &settings, nullptr), IDOK);
+    ASSERT_FALSE(dialog.GetSettings().windowed);
+    ASSERT_EQ(initializer->CreateDisplay(dialog.GetSettings(), 0, window, nullptr, nullptr, 0, 0, nullptr), S_OK);
+    device = initializer->GetDevice();
+    EXPECT_EQ(ClearAndRead(0x00FFFF00), 0xFFFF00u);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
 }
 
 TEST_F(RealDriverTest, EveryVertexProcessingTypeAndDeviceTypeOfTheSurveyCreates)
