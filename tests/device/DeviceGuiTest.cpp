@@ -4,6 +4,7 @@
 // screen shows it. Screenshots stay in gui-artifacts/ for a look by eye.
 #include "app/AppDeviceInitializer.h"
 #include "device/SettingsDialog.h"
+#include "resources/resources.h"
 #include "tests/support/GuiSession.h"
 #include "tests/support/HeadlessDevice.h"
 
@@ -38,6 +39,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+        RegisterProgramResources(&kProgramResources);
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         initializer = std::make_unique<AppDeviceInitializer>();

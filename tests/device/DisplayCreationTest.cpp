@@ -1,6 +1,7 @@
 // From settings to a window and a device, on the headless window backend and a scripted
 // Direct3D object: presentation parameters, window creation and restyling, creation flags,
 // failures, and the reset of an existing device.
+#include "resources/resources.h"
 #include "tests/device/DeviceTestSupport.h"
 
 #include "platform/win32/headless/headless_script.h"
@@ -86,6 +87,7 @@ class DisplayCreationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramResources(&kProgramResources);
         HeadlessReset();
         g_createParameter = nullptr;
         g_refuseCreation = false;

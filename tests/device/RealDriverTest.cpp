@@ -4,6 +4,7 @@
 #include "app/AppDeviceInitializer.h"
 #include "device/FormatNames.h"
 #include "device/SettingsDialog.h"
+#include "resources/resources.h"
 #include "tests/device/DeviceTestSupport.h"
 #include "tests/support/HeadlessDevice.h"
 
@@ -33,6 +34,7 @@ class RealDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramResources(&kProgramResources);
         HeadlessReset();
         liveAtStart = D3D9LiveObjectCount();
         d3d = Direct3DCreate9(D3D_SDK_VERSION);

@@ -2,6 +2,7 @@
 // lists over a scripted survey, windowed and fullscreen use, OK and the ways of cancelling,
 // and surveys or selections that leave lists empty.
 #include "device/SettingsDialog.h"
+#include "resources/resources.h"
 #include "tests/device/DeviceTestSupport.h"
 
 #include "platform/win32/headless/headless_script.h"
@@ -152,6 +153,7 @@ class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterProgramResources(&kProgramResources);
         HeadlessReset();
         direct3D.adapters = DialogAdapters();
         ASSERT_EQ(initializer.Enumerate(&direct3D), S_OK);
