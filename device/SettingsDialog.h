@@ -37,7 +37,8 @@ public:
 
     // Runs the dialog over the initializer's records, which must stay unchanged until it
     // returns, starting from a copy of *settings. IDOK, IDCANCEL, or -1 when the dialog
-    // cannot be created or either pointer is null.
+    // cannot be created (no template 103 registered, an owner that is no window) or either
+    // pointer is null.
     int Show(DeviceInitializer* initializer, const DeviceSettings* settings, HWND owner);
     const DeviceSettings& GetSettings() const; // the working copy, read after IDOK
 
