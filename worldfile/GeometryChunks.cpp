@@ -248,13 +248,14 @@ int WorldFileLoader::OnVerticesChunk(void* userData, OpenChunk* chunk, ChunkPare
     // with the rest of the chunk.
     const uint32_t lists = count < mesh->surfaceCount ? count : mesh->surfaceCount;
     loader->RequireRoom(chunk, lists, VERTEX_LIST_MIN);
+    uint64_t memoryLeft = VERTEX_MEMORY_PER_CHUNK_BYTE * chunk->header.length;
     for (uint32_t s = 0; s < lists; ++s) {
-        loader->ReadVertexList(chunk, mesh->surfaces[s]);
+        loader->ReadVertexList(chunk, mesh->surfaces[s], &memoryLeft);
     }
     return 0;
 }
 
-void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surface)
+void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surface, uint64_t* memoryLeft)
 {
     surface->vertexPrimitive = ReadValue<uint8_t>();
     const uint16_t count = ReadValue<uint16_t>();
@@ -277,18 +278,24 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
         surface->texCoordDims = copy;
     }
 
-    // A vertex without any part still counts one byte, so a count the chunk cannot
-    // back with bytes never turns into a large allocation.
     const uint64_t vertexSize = VertexSize(flags, setCount, dims);
-    RequireRoom(chunk, count, vertexSize > 0 ? vertexSize : 1);
+    RequireRoom(chunk, count, vertexSize);
     if (count == 0) {
         return;
     }
+    CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, setCount, dims, 0, 0};
+    // Vertices may take few or no bytes in the file, so the memory their records take is
+    // bounded by the chunk's bytes as a whole; the bound is not renewed per list.
+    const uint64_t memory =
+        count * (sizeof(SurfaceVertex) + (layout.present ? SurfaceVertex::HeapBytesOfSets(setCount, dims) : 0));
+    if (memory > *memoryLeft) {
+        throw CHUNKERR_NOMEMORY;
+    }
+    *memoryLeft -= memory;
     const int first = surface->AddVertices(count);
     if (first < 0) {
         throw CHUNKERR_NOMEMORY;
     }
-    CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, setCount, dims, 0, 0};
     for (uint8_t i = setCount; i-- > 0;) {
         if (dims[i] > 0) {
             layout.firstSet = i;

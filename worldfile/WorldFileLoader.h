@@ -5,7 +5,13 @@
 //
 // Counts in a payload that the rest of their chunk cannot hold are refused with
 // CHUNKERR_NOMEMORY before anything is allocated for them, and a payload the file
-// ends inside fails with CHUNKERR_BADTAG.
+// ends inside fails with CHUNKERR_BADTAG. Memory is bounded the same way: every other
+// element takes bytes in the file, but a vertex may take none (no parts in its list's
+// flags, or only coordinate sets of dimension 0) while its record takes 72 bytes and
+// its sets more, so the vertex lists of one vertices chunk may take at most
+// VERTEX_MEMORY_PER_CHUNK_BYTE bytes of memory for each byte of the chunk; a list
+// beyond that is refused with CHUNKERR_NOMEMORY before it allocates. A vertex with a
+// position takes at most 6 bytes of memory per byte it takes in the file.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,7 @@
 #include "worldfile/WorldRecords.h"
 
 constexpr uint32_t LOAD_GROUPS = 1;
+constexpr uint64_t VERTEX_MEMORY_PER_CHUNK_BYTE = 64;
 
 class WorldFileLoader : public ChunkFile {
 public:
@@ -85,5 +92,7 @@ private:
             throw CHUNKERR_NOMEMORY;
         }
     }
-    void ReadVertexList(const OpenChunk* chunk, MeshSurface* surface);
+    // Reads one vertex list into surface; *memoryLeft is what the chunk's lists may
+    // still allocate.
+    void ReadVertexList(const OpenChunk* chunk, MeshSurface* surface, uint64_t* memoryLeft);
 };

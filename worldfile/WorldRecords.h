@@ -54,11 +54,7 @@ struct SurfaceVertex {
         if (count == 0) {
             return true;
         }
-        size_t floats = 0;
-        for (uint8_t i = 0; i < count; ++i) {
-            floats += dims[i];
-        }
-        const size_t bytes = count * sizeof(float*) + floats * sizeof(float);
+        const size_t bytes = SetBlockBytes(count, dims);
         void* block = inlineSets;
         if (bytes <= sizeof inlineSets) {
             std::memset(inlineSets, 0, sizeof inlineSets);
@@ -76,7 +72,24 @@ struct SurfaceVertex {
         return true;
     }
 
+    // Heap bytes AllocTexCoordSets(count, dims) takes for a vertex: 0 when the layout fits
+    // inside the vertex.
+    static size_t HeapBytesOfSets(uint8_t count, const uint8_t* dims)
+    {
+        const size_t bytes = SetBlockBytes(count, dims);
+        return bytes <= sizeof(SurfaceVertex::inlineSets) ? 0 : bytes;
+    }
+
 private:
+    // The set pointers followed by all the sets' floats.
+    static size_t SetBlockBytes(uint8_t count, const uint8_t* dims)
+    {
+        size_t floats = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            floats += dims[i];
+        }
+        return count * sizeof(float*) + floats * sizeof(float);
+    }
     void FreeTexCoordSets()
     {
         if (texCoordSets && texCoordSets != reinterpret_cast<float**>(inlineSets)) {

@@ -138,6 +138,124 @@ TEST(MalformedFiles, RefusesCountsTheChunkCannotHold)
     }
 }
 
+// A mesh of surfaceCount surfaces whose vertices chunk holds the lists that writeLists
+// writes, followed by padding bytes that no list reads.
+ZolWriter MeshWithVertexLists(uint32_t surfaceCount, const std::function<void(ZolWriter&)>& writeLists, size_t padding)
+{
+    ZolWriter w;
+    w.BeginChunk(ZolWriter::CHUNK_MESH);
+    w.MeshPayload(ZolMesh{});
+    w.BeginChildren();
+    w.BeginChunk(ZolWriter::CHUNK_SURFACES);
+    w.SurfacesPayload(std::vector<ZolSurface>(surfaceCount));
+    w.BeginChildren();
+    w.BeginChunk(ZolWriter::CHUNK_VERTICES);
+    w.U8(1);
+    w.Zeros(4);
+    w.U32(surfaceCount);
+    writeLists(w);
+    w.Zeros(padding);
+    w.EndChunk();
+    w.EndChunk();
+    w.EndChunk();
+    return w;
+}
+
+// Memory the vertex records of a load hold, their coordinate sets included.
+uint64_t VertexMemory(const WorldFileLoader& loader)
+{
+    uint64_t bytes = 0;
+    for (const WorldMesh* mesh : loader.meshes) {
+        for (uint32_t s = 0; s < mesh->surfaceCount; ++s) {
+            const MeshSurface* surface = mesh->surfaces[s];
+            for (uint16_t v = 0; v < surface->vertexCount; ++v) {
+                const SurfaceVertex& vertex = surface->vertices[v];
+                bytes += sizeof(SurfaceVertex);
+                if (vertex.texCoordSets) {
+                    bytes += SurfaceVertex::HeapBytesOfSets(vertex.texCoordSetCount, surface->texCoordDims);
+                }
+            }
+        }
+    }
+    return bytes;
+}
+
+// Vertices that take no bytes in the file still cost a record each (and a block of
+// set pointers with many sets): a file of some 68 KB used to make the reader allocate
+// 1.2 GB. Whatever such a file holds, its vertices may take only a bounded multiple of
+// the file's size, and the list that would pass it is refused.
+TEST(MalformedFiles, VerticesWithoutBytesCannotMakeASmallFileAllocateMuch)
+{
+    struct Case {
+        const char* name;
+        ZolWriter file;
+    };
+    const Case cases[] = {
+        {"255 lists of 65535 vertices without parts", MeshWithVertexLists(
+                                                          255,
+                                                          [](ZolWriter& w) {
+                                                              for (int list = 0; list < 255; ++list) {
+                                                                  w.U8(0);
+                                                                  w.U16(0xFFFF);
+                                                                  w.U32(0);
+                                                              }
+                                                          },
+                                                          65535)},
+        {"lists of 65535 vertices with 255 coordinate sets of dimension 0",
+         MeshWithVertexLists(
+             8,
+             [](ZolWriter& w) {
+                 for (int list = 0; list < 8; ++list) {
+                     w.U8(0);
+                     w.U16(0xFFFF);
+                     w.U32(ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS);
+                     w.U8(255);
+                     w.Zeros(255);
+                 }
+             },
+             65535)},
+    };
+    for (const Case& c : cases) {
+        TempWorldFile file(c.file.Bytes());
+        for (uint32_t options : {0u, LOAD_GROUPS}) {
+            WorldFileLoader loader;
+            EXPECT_EQ(ThrownCode([&] { loader.Load(file.Path(), options); }), CHUNKERR_NOMEMORY) << c.name;
+            EXPECT_LE(VertexMemory(loader), VERTEX_MEMORY_PER_CHUNK_BYTE * c.file.Size()) << c.name;
+        }
+    }
+}
+
+// The bound is on the chunk as a whole: short lists of vertices without bytes, with
+// nothing behind them in the chunk, and long lists of small vertices load.
+TEST(MalformedFiles, VertexMemoryBoundLeavesSmallListsAlone)
+{
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint16_t count;
+        size_t vertexBytes;
+    };
+    const Case cases[] = {
+        {"3 vertices without parts", 0, 3, 0},
+        {"65535 vertices of one 4-byte value", ZolWriter::VERTEX_AUX_A, 0xFFFF, 4},
+    };
+    for (const Case& c : cases) {
+        const ZolWriter writer = MeshWithVertexLists(
+            1,
+            [&c](ZolWriter& w) {
+                w.U8(0);
+                w.U16(c.count);
+                w.U32(c.flags);
+                w.Zeros(c.count * c.vertexBytes);
+            },
+            0);
+        TempWorldFile file(writer.Bytes());
+        WorldFileLoader loader;
+        ASSERT_EQ(ThrownCode([&] { loader.Load(file.Path(), 0); }), 0u) << c.name;
+        EXPECT_EQ(loader.meshes[0]->surfaces[0]->vertexCount, c.count) << c.name;
+    }
+}
+
 TEST(MalformedFiles, PayloadRunningOffTheEndOfTheFileFails)
 {
     // The last chunk's entity reads its transform past its own footer and off the file.
