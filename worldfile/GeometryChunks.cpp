@@ -30,6 +30,8 @@ constexpr uint32_t VERTEX_AUX_C = 0x10;
 constexpr uint32_t VERTEX_AUX_D = 0x20;
 constexpr uint32_t VERTEX_TEXCOORDS = 0x40;
 constexpr uint32_t VERTEX_LAYOUT = 0x80;
+// The parts that lie before the coordinate sets.
+constexpr uint32_t VERTEX_PARTS = 0x3F;
 
 constexpr uint8_t INDEX_LIST_STORED = 1;
 constexpr uint8_t INDEX_STORED_16BIT = 0x01;
@@ -72,42 +74,57 @@ uint64_t VertexSize(uint32_t flags, uint8_t setCount, const uint8_t* dims)
 
 // The coordinate layout of one vertex list.
 struct CoordinateLayout {
-    bool present;     // the vertices carry sets
-    uint8_t setCount; // K
-    const uint8_t* dims;
-    uint8_t firstSet; // the first set of a dimension above 0
-    size_t bytes;     // all sets' floats, which follow one another in the file and in memory
+    bool present; // the vertices carry sets
+    TexCoordLayout sets;
+    size_t bytes; // all sets' floats, which follow one another in the file and in memory
 };
 
-// Fills one vertex with the parts flags name, in the file's order; read(target, size)
+// The parts of the vertices of a list: fixed when the program is built for the lists
+// that carry the usual parts, so that their vertices are read without a test per part,
+// and taken from the list's flags for any other list.
+template <uint32_t Flags>
+struct FixedParts {
+    static constexpr bool Has(uint32_t part) { return (Flags & part) != 0; }
+};
+struct ListParts {
+    uint32_t flags;
+    bool Has(uint32_t part) const { return (flags & part) != 0; }
+};
+
+// Fills one vertex with the parts it has, in the file's order; read(target, size)
 // supplies the next size bytes.
-template <typename Reader>
-void ReadVertex(SurfaceVertex& vertex, uint32_t flags, const CoordinateLayout& layout, Reader&& read)
+template <typename Parts, typename Reader>
+void ReadVertex(SurfaceVertex& vertex, const Parts& parts, const CoordinateLayout& layout, Reader&& read)
 {
-    if (flags & VERTEX_POSITION) {
+    if (parts.Has(VERTEX_POSITION)) {
         read(vertex.position, sizeof vertex.position);
     }
-    if (flags & VERTEX_AUX_A) {
+    if (parts.Has(VERTEX_AUX_A)) {
         read(&vertex.auxValueA, 4);
     }
-    if (flags & VERTEX_NORMAL) {
+    if (parts.Has(VERTEX_NORMAL)) {
         read(vertex.normal, sizeof vertex.normal);
     }
-    if (flags & VERTEX_AUX_B) {
+    if (parts.Has(VERTEX_AUX_B)) {
         read(&vertex.auxValueB, 4);
     }
-    if (flags & VERTEX_AUX_C) {
+    if (parts.Has(VERTEX_AUX_C)) {
         read(&vertex.auxValueC, 4);
     }
-    if (flags & VERTEX_AUX_D) {
+    if (parts.Has(VERTEX_AUX_D)) {
         read(&vertex.auxValueD, 4);
     }
     if (layout.present) {
-        if (!vertex.AllocTexCoordSets(layout.setCount, layout.dims)) {
+        float* floats;
+        if (!vertex.AllocTexCoordSets(layout.sets, &floats)) {
             throw CHUNKERR_NOMEMORY;
         }
-        if (layout.bytes > 0) {
-            read(vertex.texCoordSets[layout.firstSet], layout.bytes);
+        // Nearly every layout is one set of two floats; a copy of a size known here
+        // becomes two moves instead of a call.
+        if (layout.bytes == 2 * sizeof(float)) {
+            read(floats, 2 * sizeof(float));
+        } else if (layout.bytes > 0) {
+            read(floats, layout.bytes);
         }
     }
 }
@@ -283,36 +300,43 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
     if (count == 0) {
         return;
     }
-    CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, setCount, dims, 0, 0};
+    CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, TexCoordLayout(setCount, dims), 0};
     // Vertices may take few or no bytes in the file, so the memory their records take is
     // bounded by the chunk's bytes as a whole; the bound is not renewed per list.
-    const uint64_t memory =
-        count * (sizeof(SurfaceVertex) + (layout.present ? SurfaceVertex::HeapBytesOfSets(setCount, dims) : 0));
+    const uint64_t memory = count * (sizeof(SurfaceVertex) + (layout.present ? layout.sets.HeapBytes() : 0));
     if (memory > *memoryLeft) {
         throw CHUNKERR_NOMEMORY;
     }
     *memoryLeft -= memory;
-    const int first = surface->AddVertices(count);
+    for (uint8_t i = 0; i < setCount; ++i) {
+        layout.bytes += 4u * dims[i];
+    }
+    auto readVertices = [&](const auto& parts) {
+        return surface->AddVertices(count, [&](SurfaceVertex& vertex) {
+            // A vertex the read buffer holds whole is taken in place; one that crosses the
+            // buffer's end is read part by part. Both take the parts in the same order.
+            if (const uint8_t* bytes = TakeBuffered(vertexSize)) {
+                ReadVertex(vertex, parts, layout, [&bytes](void* target, size_t size) {
+                    std::memcpy(target, bytes, size);
+                    bytes += size;
+                });
+            } else {
+                ReadVertex(vertex, parts, layout, [this](void* target, size_t size) { ReadExact(target, size); });
+            }
+        });
+    };
+    int first;
+    switch (flags & VERTEX_PARTS) {
+    case VERTEX_POSITION | VERTEX_NORMAL:
+        first = readVertices(FixedParts<VERTEX_POSITION | VERTEX_NORMAL>());
+        break;
+    case VERTEX_POSITION:
+        first = readVertices(FixedParts<VERTEX_POSITION>());
+        break;
+    default:
+        first = readVertices(ListParts{flags});
+    }
     if (first < 0) {
         throw CHUNKERR_NOMEMORY;
-    }
-    for (uint8_t i = setCount; i-- > 0;) {
-        if (dims[i] > 0) {
-            layout.firstSet = i;
-            layout.bytes += 4u * dims[i];
-        }
-    }
-    for (int v = first; v < first + count; ++v) {
-        SurfaceVertex& vertex = surface->vertices[v];
-        // A vertex the read buffer holds whole is taken in place; one that crosses the
-        // buffer's end is read part by part. Both take the parts in the same order.
-        if (const uint8_t* bytes = TakeBuffered(vertexSize)) {
-            ReadVertex(vertex, flags, layout, [&bytes](void* target, size_t size) {
-                std::memcpy(target, bytes, size);
-                bytes += size;
-            });
-        } else {
-            ReadVertex(vertex, flags, layout, [this](void* target, size_t size) { ReadExact(target, size); });
-        }
     }
 }

@@ -38,6 +38,28 @@ bool GrowArray(T** array, size_t count, size_t capacity)
     return true;
 }
 
+// Gives *array, which holds count elements in capacity, room for grownCapacity: in
+// place when its block allows, else in new record memory that takes the elements in
+// front (relocate(target, source) moves one and ends the source's life). False and
+// nothing changed when the memory cannot be had.
+template <typename T, typename Relocate>
+bool GrowRecordArray(T** array, size_t count, size_t capacity, size_t grownCapacity, Relocate relocate)
+{
+    if (*array && RecordMemory::GrowInPlace(*array, grownCapacity * sizeof(T))) {
+        return true;
+    }
+    T* grown = static_cast<T*>(RecordMemory::Allocate(grownCapacity * sizeof(T)));
+    if (!grown) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        relocate(grown + i, *array + i);
+    }
+    RecordMemory::Free(*array, capacity * sizeof(T));
+    *array = grown;
+    return true;
+}
+
 } // namespace
 
 SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
@@ -73,6 +95,20 @@ SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
 // fit (see AllocTexCoordSets), else one allocation.
 void* SurfaceVertex::AllocSetBlock(size_t bytes) { return std::calloc(1, bytes); }
 
+TexCoordLayout::TexCoordLayout(uint8_t setCount, const uint8_t* setDims) : count(setCount), dims(setDims), blockBytes(0)
+{
+    size_t floats = 0;
+    for (uint8_t i = 0; i < count; ++i) {
+        floats += dims[i];
+    }
+    blockBytes = count * sizeof(float*) + floats * sizeof(float);
+}
+
+size_t TexCoordLayout::HeapBytes() const
+{
+    return count == 0 || blockBytes <= sizeof(SurfaceVertex::inlineSets) ? 0 : blockBytes;
+}
+
 MeshSurface::MeshSurface()
     : surfaceFlags(0), auxTriple(), auxByte(0), style(0), block(), layerCount(0), textureLayers(nullptr),
       materialLayers(nullptr), auxLayersA(nullptr), auxLayersB(nullptr), customDataSize(0), customData(nullptr),
@@ -82,8 +118,11 @@ MeshSurface::MeshSurface()
 
 MeshSurface::~MeshSurface()
 {
-    delete[] vertices;
-    std::free(indices);
+    for (uint16_t i = 0; i < vertexCount; ++i) {
+        vertices[i].~SurfaceVertex();
+    }
+    RecordMemory::Free(vertices, vertexCapacity * sizeof(SurfaceVertex));
+    RecordMemory::Free(indices, indexCapacity * sizeof(uint32_t));
     std::free(textureLayers);
     std::free(materialLayers);
     std::free(auxLayersA);
@@ -93,29 +132,23 @@ MeshSurface::~MeshSurface()
     std::free(block.data);
 }
 
-int MeshSurface::AddVertices(uint16_t n)
+int MeshSurface::ReserveVertices(uint16_t n)
 {
     const int first = vertexCount;
-    if (n == 0) {
-        return first;
-    }
     if (first + n > UINT16_MAX) {
         return -1;
     }
     if (first + n > vertexCapacity) {
         const size_t capacity = GrownCapacity(first, n, UINT16_MAX);
-        SurfaceVertex* grown = new (std::nothrow) SurfaceVertex[capacity];
-        if (!grown) {
+        auto relocate = [](SurfaceVertex* target, SurfaceVertex* source) {
+            new (target) SurfaceVertex(static_cast<SurfaceVertex&&>(*source));
+            source->~SurfaceVertex();
+        };
+        if (!GrowRecordArray(&vertices, first, vertexCapacity, capacity, relocate)) {
             return -1;
         }
-        for (int i = 0; i < first; ++i) {
-            grown[i] = static_cast<SurfaceVertex&&>(vertices[i]);
-        }
-        delete[] vertices;
-        vertices = grown;
         vertexCapacity = static_cast<uint16_t>(capacity);
     }
-    vertexCount = static_cast<uint16_t>(first + n);
     return first;
 }
 
@@ -130,11 +163,13 @@ int MeshSurface::AddIndices(uint16_t n)
     }
     if (first + n > indexCapacity) {
         const size_t capacity = GrownCapacity(first, n, UINT16_MAX);
-        if (!GrowArray(&indices, first, capacity)) {
+        auto relocate = [](uint32_t* target, const uint32_t* source) { *target = *source; };
+        if (!GrowRecordArray(&indices, first, indexCapacity, capacity, relocate)) {
             return -1;
         }
         indexCapacity = static_cast<uint16_t>(capacity);
     }
+    std::memset(indices + first, 0, n * sizeof(uint32_t));
     indexCount = static_cast<uint16_t>(first + n);
     return first;
 }

@@ -1,19 +1,22 @@
 // The records one load of a world file produces: meshes with their surfaces and
 // vertices, entities, groups, materials and textures. Plain data with a few growers;
-// every record owns what its pointers point to (strings and byte/POD arrays are
-// malloc'ed, records and vertex arrays are new'ed). Counts always describe elements
-// that exist: a grower that cannot grow (allocation failure, or a count that would no
-// longer fit its field) returns -1 and changes nothing. Growers keep some room behind
-// the count when an array grows a second time, so that growing one element at a time
-// (one chunk after another) costs linear, not quadratic, time.
+// every record owns what its pointers point to (strings and small arrays are malloc'ed,
+// records are new'ed, and the vertex and index arrays, nearly all of a load's memory,
+// come from RecordMemory). Counts always describe elements that exist: a grower that
+// cannot grow (allocation failure, or a count that would no longer fit its field)
+// returns -1 and changes nothing. Growers keep some room behind the count when an array
+// grows a second time, so that growing one element at a time (one chunk after another)
+// costs linear, not quadratic, time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "worldfile/ChunkFile.h"
+#include "worldfile/RecordMemory.h"
 
 constexpr uint16_t ENTITY_LIGHT = 16;
 constexpr uint16_t ENTITY_SKYBOX = 514;
@@ -23,6 +26,18 @@ constexpr uint16_t ENTITY_REFERENCE = 515;
 class WorldObject {
 public:
     virtual ~WorldObject() = default;
+};
+
+// A coordinate-set layout as a vertex holds it: count sets, set i of dims[i] floats. A
+// list of vertices shares one, so it is worked out once for them all.
+struct TexCoordLayout {
+    uint8_t count;
+    const uint8_t* dims; // not owned
+    size_t blockBytes;   // the set pointers, then every set's floats one after another
+
+    TexCoordLayout(uint8_t setCount, const uint8_t* setDims);
+    // Heap bytes each vertex with this layout takes: 0 when the sets fit inside it.
+    size_t HeapBytes() const;
 };
 
 struct SurfaceVertex {
@@ -37,59 +52,52 @@ struct SurfaceVertex {
 
     SurfaceVertex()
         : position(), auxValueA(0), normal(), auxValueB(0), auxValueC(0), auxValueD(0), texCoordSetCount(0),
-          texCoordSets(nullptr), inlineSets()
+          texCoordSets(nullptr)
     {}
     ~SurfaceVertex() { FreeTexCoordSets(); }
     SurfaceVertex(const SurfaceVertex&) = delete;
     SurfaceVertex& operator=(const SurfaceVertex&) = delete;
-    // Takes the other vertex's values and coordinate sets, leaving it without sets.
+    // Take the other vertex's values and coordinate sets, leaving it without sets.
+    SurfaceVertex(SurfaceVertex&& other) noexcept : SurfaceVertex() { *this = static_cast<SurfaceVertex&&>(other); }
     SurfaceVertex& operator=(SurfaceVertex&& other) noexcept;
 
     // Replaces the sets by count new zeroed sets, set i holding dims[i] floats. The
-    // sets' floats lie one after another in set order. Inline, as a load calls it once
-    // for every vertex.
+    // sets' floats lie one after another in set order.
     bool AllocTexCoordSets(uint8_t count, const uint8_t* dims)
     {
+        float* floats;
+        return AllocTexCoordSets(TexCoordLayout(count, dims), &floats);
+    }
+    // The same for a layout worked out before, which also tells where the floats begin.
+    // Inline, as a load calls it once for every vertex.
+    bool AllocTexCoordSets(const TexCoordLayout& layout, float** floats)
+    {
         FreeTexCoordSets();
-        if (count == 0) {
+        if (layout.count == 0) {
+            *floats = nullptr;
             return true;
         }
-        const size_t bytes = SetBlockBytes(count, dims);
         void* block = inlineSets;
-        if (bytes <= sizeof inlineSets) {
+        if (layout.blockBytes <= sizeof inlineSets) {
             std::memset(inlineSets, 0, sizeof inlineSets);
-        } else if (!(block = AllocSetBlock(bytes))) {
+        } else if (!(block = AllocSetBlock(layout.blockBytes))) {
             return false;
         }
         float** sets = static_cast<float**>(block);
-        float* next = reinterpret_cast<float*>(sets + count);
-        for (uint8_t i = 0; i < count; ++i) {
-            sets[i] = dims[i] > 0 ? next : nullptr;
-            next += dims[i];
+        float* next = reinterpret_cast<float*>(sets + layout.count);
+        *floats = next;
+        for (uint8_t i = 0; i < layout.count; ++i) {
+            sets[i] = layout.dims[i] > 0 ? next : nullptr;
+            next += layout.dims[i];
         }
         texCoordSets = sets;
-        texCoordSetCount = count;
+        texCoordSetCount = layout.count;
         return true;
     }
 
-    // Heap bytes AllocTexCoordSets(count, dims) takes for a vertex: 0 when the layout fits
-    // inside the vertex.
-    static size_t HeapBytesOfSets(uint8_t count, const uint8_t* dims)
-    {
-        const size_t bytes = SetBlockBytes(count, dims);
-        return bytes <= sizeof(SurfaceVertex::inlineSets) ? 0 : bytes;
-    }
-
 private:
-    // The set pointers followed by all the sets' floats.
-    static size_t SetBlockBytes(uint8_t count, const uint8_t* dims)
-    {
-        size_t floats = 0;
-        for (uint8_t i = 0; i < count; ++i) {
-            floats += dims[i];
-        }
-        return count * sizeof(float*) + floats * sizeof(float);
-    }
+    friend struct TexCoordLayout;
+
     void FreeTexCoordSets()
     {
         if (texCoordSets && texCoordSets != reinterpret_cast<float**>(inlineSets)) {
@@ -103,6 +111,7 @@ private:
 
     // Storage for small layouts (one set of up to two floats, the common case), so that
     // a large world's vertices need no allocation each; larger layouts go to the heap.
+    // Only the sets use it, so it stays unwritten until they do.
     alignas(float*) unsigned char inlineSets[16];
 };
 
@@ -136,13 +145,49 @@ public:
     MeshSurface(const MeshSurface&) = delete;
     MeshSurface& operator=(const MeshSurface&) = delete;
 
-    // Each returns the index of the first new element, or -1.
-    int AddVertices(uint16_t n);
+    // Each returns the index of the first new element, or -1. New vertices, indices and
+    // layer entries start as 0.
+    int AddVertices(uint16_t n)
+    {
+        return AddVertices(n, [](SurfaceVertex&) {});
+    }
     int AddIndices(uint16_t n);
-    // New layer entries start as 0.
     int AddLayers(uint8_t n);
 
+    // AddVertices that hands each new vertex to fill(SurfaceVertex&) as soon as it is
+    // constructed, so that a reader writes every record in one pass over its memory
+    // instead of zeroing the whole array first and filling it after. When fill throws,
+    // the vertices behind the one it was given are constructed all the same and the
+    // count still grows by n, as with AddVertices followed by filling; the exception
+    // passes on.
+    template <typename Fill>
+    int AddVertices(uint16_t n, Fill&& fill)
+    {
+        const int first = ReserveVertices(n);
+        if (first < 0) {
+            return -1;
+        }
+        const int end = first + n;
+        int next = first;
+        try {
+            for (; next < end; ++next) {
+                fill(*new (vertices + next) SurfaceVertex());
+            }
+        } catch (...) {
+            while (++next < end) {
+                new (vertices + next) SurfaceVertex();
+            }
+            vertexCount = static_cast<uint16_t>(end);
+            throw;
+        }
+        vertexCount = static_cast<uint16_t>(end);
+        return first;
+    }
+
 private:
+    // Room for n vertices behind vertexCount, not yet constructed: vertexCount, or -1.
+    int ReserveVertices(uint16_t n);
+
     uint16_t vertexCapacity;
     uint16_t indexCapacity;
 };

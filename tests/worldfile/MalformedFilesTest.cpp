@@ -172,7 +172,7 @@ uint64_t VertexMemory(const WorldFileLoader& loader)
                 const SurfaceVertex& vertex = surface->vertices[v];
                 bytes += sizeof(SurfaceVertex);
                 if (vertex.texCoordSets) {
-                    bytes += SurfaceVertex::HeapBytesOfSets(vertex.texCoordSetCount, surface->texCoordDims);
+                    bytes += TexCoordLayout(vertex.texCoordSetCount, surface->texCoordDims).HeapBytes();
                 }
             }
         }

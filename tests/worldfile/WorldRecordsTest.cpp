@@ -31,35 +31,77 @@ TEST(WorldRecords, NewMeshHasIdentityTransformAndEmptyBounds)
     }
 }
 
-// Vertex 0 has a small layout (one two-float set), vertex 1 a larger one.
+// Vertex 0 has a small layout (one two-float set), vertex 1 a larger one. The array
+// grows in place while it is the last one made, and moves once another surface's array
+// stands behind it; either way the vertices keep their sets.
 TEST(WorldRecords, GrowingVerticesKeepsOldVerticesAndTheirSets)
 {
-    const uint8_t small[] = {2};
-    const uint8_t large[] = {2, 3};
+    for (bool arrayBehind : {false, true}) {
+        SCOPED_TRACE(arrayBehind ? "moved" : "grown in place");
+        const uint8_t small[] = {2};
+        const uint8_t large[] = {2, 3};
+        MeshSurface surface;
+        MeshSurface other;
+        ASSERT_EQ(surface.AddVertices(2), 0);
+        ASSERT_TRUE(surface.vertices[0].AllocTexCoordSets(1, small));
+        ASSERT_TRUE(surface.vertices[1].AllocTexCoordSets(2, large));
+        for (int v = 0; v < 2; ++v) {
+            surface.vertices[v].position[0] = 10.0f + v;
+            surface.vertices[v].texCoordSets[0][1] = 20.0f + v;
+        }
+        surface.vertices[1].texCoordSets[1][2] = 30.0f;
+        for (uint16_t grow : {3, 100}) {
+            if (arrayBehind) {
+                ASSERT_GE(other.AddVertices(1), 0);
+            }
+            const SurfaceVertex* before = surface.vertices;
+            const int first = surface.vertexCount;
+            ASSERT_EQ(surface.AddVertices(grow), first);
+            EXPECT_EQ(surface.vertices != before, arrayBehind);
+            for (int v = 0; v < 2; ++v) {
+                EXPECT_EQ(surface.vertices[v].position[0], 10.0f + v);
+                ASSERT_EQ(surface.vertices[v].texCoordSetCount, v + 1);
+                EXPECT_EQ(surface.vertices[v].texCoordSets[0][1], 20.0f + v);
+            }
+            EXPECT_EQ(surface.vertices[1].texCoordSets[1][2], 30.0f);
+            for (int v = first; v < first + grow; ++v) {
+                EXPECT_EQ(surface.vertices[v].texCoordSets, nullptr);
+                EXPECT_EQ(surface.vertices[v].position[1], 0.0f);
+                EXPECT_EQ(surface.vertices[v].auxValueD, 0u);
+            }
+        }
+        // Writing through a moved vertex's sets must not touch any other vertex.
+        surface.vertices[0].texCoordSets[0][0] = 1.0f;
+        EXPECT_EQ(surface.vertices[1].texCoordSets[0][0], 0.0f);
+        EXPECT_EQ(surface.vertexCount, 105);
+    }
+}
+
+// A reader fills each vertex as it is made; when filling fails part way, the vertices
+// behind exist all the same, empty, and the count covers them.
+TEST(WorldRecords, VerticesFilledAsTheyAreMadeStayCountedWhenFillingFails)
+{
     MeshSurface surface;
     ASSERT_EQ(surface.AddVertices(2), 0);
-    ASSERT_TRUE(surface.vertices[0].AllocTexCoordSets(1, small));
-    ASSERT_TRUE(surface.vertices[1].AllocTexCoordSets(2, large));
-    for (int v = 0; v < 2; ++v) {
-        surface.vertices[v].position[0] = 10.0f + v;
-        surface.vertices[v].texCoordSets[0][1] = 20.0f + v;
-    }
-    surface.vertices[1].texCoordSets[1][2] = 30.0f;
-    for (uint16_t grow : {3, 100}) {
-        const int first = surface.vertexCount;
-        ASSERT_EQ(surface.AddVertices(grow), first);
-        for (int v = 0; v < 2; ++v) {
-            EXPECT_EQ(surface.vertices[v].position[0], 10.0f + v);
-            ASSERT_EQ(surface.vertices[v].texCoordSetCount, v + 1);
-            EXPECT_EQ(surface.vertices[v].texCoordSets[0][1], 20.0f + v);
+    surface.vertices[1].normal[2] = 5.0f;
+    int filled = 0;
+    const auto fill = [&filled](SurfaceVertex& vertex) {
+        EXPECT_EQ(vertex.position[0], 0.0f);
+        vertex.position[0] = static_cast<float>(++filled);
+        if (filled == 3) {
+            throw 7;
         }
-        EXPECT_EQ(surface.vertices[1].texCoordSets[1][2], 30.0f);
-        EXPECT_EQ(surface.vertices[first].texCoordSets, nullptr);
+    };
+    EXPECT_THROW(surface.AddVertices(6, fill), int);
+    ASSERT_EQ(surface.vertexCount, 8);
+    EXPECT_EQ(surface.vertices[1].normal[2], 5.0f);
+    for (int v = 2; v < 8; ++v) {
+        EXPECT_EQ(surface.vertices[v].position[0], v < 5 ? static_cast<float>(v - 1) : 0.0f) << v;
+        EXPECT_EQ(surface.vertices[v].texCoordSets, nullptr) << v;
     }
-    // Writing through a moved vertex's sets must not touch any other vertex.
-    surface.vertices[0].texCoordSets[0][0] = 1.0f;
-    EXPECT_EQ(surface.vertices[1].texCoordSets[0][0], 0.0f);
-    EXPECT_EQ(surface.vertexCount, 105);
+    filled = 0;
+    EXPECT_EQ(surface.AddVertices(2, [&filled](SurfaceVertex& vertex) { vertex.auxValueA = ++filled; }), 8);
+    EXPECT_EQ(surface.vertices[9].auxValueA, 2u);
 }
 
 TEST(WorldRecords, GrowingLayersKeepsOldEntriesInFront)
