@@ -4,6 +4,11 @@
 // file, loads it with WorldFileLoader::Load, and compares the load time with a plain
 // sequential read of the same file in 64 KiB blocks.
 //
+// Targets: a load from the page cache takes at most 5 times the plain read of the same
+// bytes from the page cache (the aim is 3), each the median of runs that alternate; the
+// peak resident memory is at most 4 times the file. The first load of the process, from
+// disk into memory the process has never touched, is printed beside them.
+//
 // Usage: corvane_bench_worldfile_load [megabytes]   (default 220)
 #include <chrono>
 #include <cmath>
@@ -18,10 +23,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/support/Targets.h"
+#include "bench/support/Timing.h"
 #include "tools/zolwriter/ZolWriter.h"
 #include "worldfile/WorldFileLoader.h"
 
 namespace {
+
+constexpr int PAGE_CACHE_RUNS = 5;
 
 constexpr int GRID = 32; // vertices along each side of a surface
 constexpr int SURFACES_PER_MESH = 8;
@@ -185,6 +194,7 @@ double PeakResidentMegabytes()
 
 int main(int argc, char** argv)
 {
+    using corvane::bench::Median;
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 220.0;
     const std::string path =
         (std::filesystem::temp_directory_path() / ("corvane-bench-world-" + std::to_string(getpid()) + ".zol"))
@@ -198,37 +208,43 @@ int main(int argc, char** argv)
 
     // From disk: the file is dropped from the page cache before each pass.
     DropFromPageCache(path);
-    const double coldReadSeconds = PlainReadSeconds(path);
+    const double diskReadSeconds = PlainReadSeconds(path);
     DropFromPageCache(path);
     const double residentBefore = PeakResidentMegabytes();
-    const LoadResult cold = TimedLoad(path);
-    const double peak = PeakResidentMegabytes();
-    // From the page cache: the file was just read, best of three plain reads.
-    double hotReadSeconds = PlainReadSeconds(path);
-    for (int run = 0; run < 2; ++run) {
-        const double seconds = PlainReadSeconds(path);
-        hotReadSeconds = seconds < hotReadSeconds ? seconds : hotReadSeconds;
+    const LoadResult first = TimedLoad(path);
+    // From the page cache: plain reads and loads alternate, so that a busy machine slows
+    // both alike.
+    std::vector<double> readSeconds, loadSeconds;
+    uint32_t error = first.error;
+    for (int run = 0; run < PAGE_CACHE_RUNS && error == 0; ++run) {
+        readSeconds.push_back(PlainReadSeconds(path));
+        const LoadResult load = TimedLoad(path);
+        loadSeconds.push_back(load.seconds);
+        error = load.error;
     }
-    const LoadResult hot = TimedLoad(path);
+    const double peak = PeakResidentMegabytes();
     std::filesystem::remove(path);
-    if (cold.error != 0 || hot.error != 0) {
-        std::fprintf(stderr, "load failed with 0x%08X\n", cold.error ? cold.error : hot.error);
+    if (error != 0) {
+        std::fprintf(stderr, "load failed with 0x%08X\n", error);
         return 1;
     }
+    const double cachedRead = Median(readSeconds);
+    const double cachedLoad = Median(loadSeconds);
 
-    std::printf("world file:          %.1f MB, %zu meshes, %zu vertices\n", fileMegabytes, cold.meshes, cold.vertices);
-    const struct {
-        const char* name;
-        double read;
-        double load;
-    } passes[] = {{"from disk", coldReadSeconds, cold.seconds}, {"from page cache", hotReadSeconds, hot.seconds}};
-    for (const auto& pass : passes) {
-        std::printf("%s:\n", pass.name);
-        std::printf("  load time:         %.3f s (%.0f MB/s)\n", pass.load, fileMegabytes / pass.load);
-        std::printf("  plain 64 KiB read: %.3f s (%.0f MB/s)\n", pass.read, fileMegabytes / pass.read);
-        std::printf("  load / plain read: %.2f (target <= 5)\n", pass.load / pass.read);
-    }
-    std::printf("peak resident:       %.1f MB before loading, %.1f MB after (%.2f x file size, target <= 4)\n",
-                residentBefore, peak, peak / fileMegabytes);
-    return 0;
+    std::printf("world file:          %.1f MB, %zu meshes, %zu vertices\n", fileMegabytes, first.meshes,
+                first.vertices);
+    std::printf("from disk, the process's first load:\n");
+    std::printf("  load time:         %.3f s (%.0f MB/s)\n", first.seconds, fileMegabytes / first.seconds);
+    std::printf("  plain 64 KiB read: %.3f s (%.0f MB/s)\n", diskReadSeconds, fileMegabytes / diskReadSeconds);
+    std::printf("  load / plain read: %.2f\n", first.seconds / diskReadSeconds);
+    std::printf("from the page cache, median of %d:\n", PAGE_CACHE_RUNS);
+    std::printf("  load time:         %.3f s (%.0f MB/s)\n", cachedLoad, fileMegabytes / cachedLoad);
+    std::printf("  plain 64 KiB read: %.3f s (%.0f MB/s)\n", cachedRead, fileMegabytes / cachedRead);
+    std::printf("  load / plain read: %.2f (aim 3)\n", cachedLoad / cachedRead);
+    std::printf("peak resident:       %.1f MB before loading, %.1f MB after all loads\n", residentBefore, peak);
+
+    corvane::bench::TargetReport report;
+    report.AtMost("world-file load / plain read, from the page cache", cachedLoad / cachedRead, 5.0);
+    report.AtMost("peak resident memory / file size", peak / fileMegabytes, 4.0);
+    return report.Finish();
 }
