@@ -1,7 +1,12 @@
 // Direct3D 9 layer speed: (a) frame time of a lit, textured mesh of about a million triangles
 // drawn through the device against the same triangles drawn by plain OpenGL with the same
 // shader and state; (b) the cost of one object-and-attribute step of the scene's draw loop
-// (SetMaterial, SetTexture, DrawIndexedPrimitive of no faces).
+// (SetMaterial, SetTexture, DrawIndexedPrimitive of no faces); (c) a frame of many small
+// draws, printed without a target.
+//
+// Targets: (a) the device's frame time at most 1.10 times plain GL's, (b) one step at most
+// 100 ns.
+#include "bench/support/Targets.h"
 #include "bench/support/Timing.h"
 #include "platform/d3d9.h"
 #include "platform/d3d9/fixed_function.h"
@@ -364,16 +369,15 @@ int main()
     const double plainMs = Median(plainTimes);
     std::printf("mesh: %zu triangles, %ux%u back buffer, %d frames each\n", mesh.indices.size() / 3, kWidth, kHeight,
                 kFrames);
-    std::printf("(a) device %.2f ms/frame (%.1f fps), plain GL %.2f ms/frame (%.1f fps), ratio %.3f (target <= 1.10)\n",
-                deviceMs, 1000.0 / deviceMs, plainMs, 1000.0 / plainMs, deviceMs / plainMs);
+    std::printf("(a) device %.2f ms/frame (%.1f fps), plain GL %.2f ms/frame (%.1f fps), ratio %.3f\n", deviceMs,
+                1000.0 / deviceMs, plainMs, 1000.0 / plainMs, deviceMs / plainMs);
     std::vector<double> steps;
     for (int run = 0; run < 5; ++run) {
         steps.push_back(device.StepNanoseconds());
     }
-    std::printf(
-        "(b) SetMaterial + SetTexture + DrawIndexedPrimitive(0 faces): %.1f ns/step over %d steps "
-        "(target <= 100)\n",
-        Median(steps), kSteps);
+    const double stepNs = Median(steps);
+    std::printf("(b) SetMaterial + SetTexture + DrawIndexedPrimitive(0 faces): %.1f ns/step over %d steps\n", stepNs,
+                kSteps);
     std::vector<double> same, changing;
     for (int run = 0; run < 5; ++run) {
         same.push_back(device.SmallDrawsMilliseconds(2000, false));
@@ -385,5 +389,9 @@ int main()
         Median(same), Median(changing));
     device.Release();
     plain.Release();
-    return 0;
+
+    corvane::bench::TargetReport report;
+    report.AtMost("(a) device frame time / plain GL frame time", deviceMs / plainMs, 1.10);
+    report.AtMost("(b) one empty state-change and draw step", stepNs, 100.0, " ns");
+    return report.Finish();
 }

@@ -1,6 +1,9 @@
 // Cost of the idle loop's message calls: PeekMessageA on an empty queue (the backend
 // pumping its native events each time) and one message posted, taken and dispatched.
 // Run under a display for the GTK backend (xvfb-run), or with CORVANE_BACKEND=headless.
+//
+// Targets: each call under 5 µs, and every posted message dispatched.
+#include "bench/support/Targets.h"
 #include "platform/win32.h"
 #include "platform/win32/backend.h"
 #include "resources/resources.h"
@@ -74,10 +77,14 @@ int main()
     });
     std::printf("PeekMessageA, empty queue: %.0f ns\n", empty);
     std::printf("PostMessageA + PeekMessageA + DispatchMessageA: %.0f ns (%ld dispatched)\n", posted, g_dispatched);
-    std::printf("target: under 5000 ns each\n");
 
     SetMenu(window, nullptr);
     DestroyMenu(menu);
     DestroyWindow(window);
-    return g_dispatched == count ? 0 : 1;
+
+    corvane::bench::TargetReport report;
+    report.AtMost("PeekMessageA on an empty queue", empty, 5000.0, " ns");
+    report.AtMost("PostMessageA + PeekMessageA + DispatchMessageA", posted, 5000.0, " ns");
+    report.AtLeast("messages dispatched / posted", static_cast<double>(g_dispatched) / count, 1.0);
+    return report.Finish();
 }
