@@ -112,14 +112,39 @@ function(corvane_add_fuzzer name)
   endif()
 endfunction()
 
-# corvane_add_bench(<name> SOURCES ... [LIBRARIES ...]): a benchmark program in bench/.
-# Benchmarks are built with everything else and run by hand; they print their figures.
+# corvane_add_bench(<name> SOURCES ... [LIBRARIES ...] [ARGS ...] [DISPLAY])
+# A benchmark program in bench/, built with everything else and by the target
+# corvane_benchmarks. scripts/bench runs every benchmark declared here, in the order they
+# are declared, with ARGS: on the headless window backend, or with DISPLAY on a display's
+# own backend (under Xvfb when there is no display). CMake writes that list to
+# <build>/bench/benchmarks.tsv, a line per benchmark: name, headless or display, the
+# executable, then the arguments, separated by tabs. A benchmark prints its verdict lines
+# last (bench/support/Targets.h) and exits non-zero when a target is missed.
 function(corvane_add_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   target_compile_definitions(${name} PRIVATE
       CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")
   corvane_warnings(${name})
+
+  if(NOT TARGET corvane_benchmarks)
+    add_custom_target(corvane_benchmarks)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL corvane_write_bench_list)
+  endif()
+  add_dependencies(corvane_benchmarks ${name})
+  set(backend headless)
+  if(ARG_DISPLAY)
+    set(backend display)
+  endif()
+  list(JOIN ARG_ARGS "\t" arguments)
+  set_property(GLOBAL APPEND_STRING PROPERTY CORVANE_BENCH_LIST
+      "${name}\t${backend}\t$<TARGET_FILE:${name}>\t${arguments}\n")
+endfunction()
+
+# Writes the list of benchmarks that scripts/bench runs; called once every CMakeLists is read.
+function(corvane_write_bench_list)
+  get_property(benchmarks GLOBAL PROPERTY CORVANE_BENCH_LIST)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/benchmarks.tsv CONTENT "${benchmarks}")
 endfunction()
