@@ -167,15 +167,17 @@ public:
         if (first < 0) {
             return -1;
         }
+        // Held here, as what fill writes could otherwise be taken to change the field.
+        SurfaceVertex* const storage = vertices;
         const int end = first + n;
         int next = first;
         try {
             for (; next < end; ++next) {
-                fill(*new (vertices + next) SurfaceVertex());
+                fill(*new (storage + next) SurfaceVertex());
             }
         } catch (...) {
             while (++next < end) {
-                new (vertices + next) SurfaceVertex();
+                new (storage + next) SurfaceVertex();
             }
             vertexCount = static_cast<uint16_t>(end);
             throw;
