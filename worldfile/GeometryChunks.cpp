@@ -79,52 +79,60 @@ struct CoordinateLayout {
     size_t bytes; // all sets' floats, which follow one another in the file and in memory
 };
 
-// The parts of the vertices of a list: fixed when the program is built for the lists
-// that carry the usual parts, so that their vertices are read without a test per part,
-// and taken from the list's flags for any other list.
+// The layout of a list that does not give its own: one set of two floats.
+constexpr uint8_t DEFAULT_DIMS[1] = {2};
+constexpr TexCoordLayout DEFAULT_SETS(1, DEFAULT_DIMS);
+
+// The shape of the vertices of a list: the parts they carry and their coordinate sets.
+// Fixed when the program is built for the usual shapes (position and normal, or position
+// alone, each with or without the default coordinate layout), so that their vertices are
+// read without a test per part; taken from the list for any other.
 template <uint32_t Flags>
-struct FixedParts {
+struct FixedShape {
     static constexpr bool Has(uint32_t part) { return (Flags & part) != 0; }
+    static constexpr bool HasSets() { return Has(VERTEX_TEXCOORDS); }
+    static constexpr const TexCoordLayout& Sets() { return DEFAULT_SETS; }
+    static constexpr size_t SetBytes() { return 2 * sizeof(float); }
 };
-struct ListParts {
+struct ListShape {
     uint32_t flags;
+    const CoordinateLayout& layout;
     bool Has(uint32_t part) const { return (flags & part) != 0; }
+    bool HasSets() const { return layout.present; }
+    const TexCoordLayout& Sets() const { return layout.sets; }
+    size_t SetBytes() const { return layout.bytes; }
 };
 
 // Fills one vertex with the parts it has, in the file's order; read(target, size)
 // supplies the next size bytes.
-template <typename Parts, typename Reader>
-void ReadVertex(SurfaceVertex& vertex, const Parts& parts, const CoordinateLayout& layout, Reader&& read)
+template <typename Shape, typename Reader>
+void ReadVertex(SurfaceVertex& vertex, const Shape& shape, Reader&& read)
 {
-    if (parts.Has(VERTEX_POSITION)) {
+    if (shape.Has(VERTEX_POSITION)) {
         read(vertex.position, sizeof vertex.position);
     }
-    if (parts.Has(VERTEX_AUX_A)) {
+    if (shape.Has(VERTEX_AUX_A)) {
         read(&vertex.auxValueA, 4);
     }
-    if (parts.Has(VERTEX_NORMAL)) {
+    if (shape.Has(VERTEX_NORMAL)) {
         read(vertex.normal, sizeof vertex.normal);
     }
-    if (parts.Has(VERTEX_AUX_B)) {
+    if (shape.Has(VERTEX_AUX_B)) {
         read(&vertex.auxValueB, 4);
     }
-    if (parts.Has(VERTEX_AUX_C)) {
+    if (shape.Has(VERTEX_AUX_C)) {
         read(&vertex.auxValueC, 4);
     }
-    if (parts.Has(VERTEX_AUX_D)) {
+    if (shape.Has(VERTEX_AUX_D)) {
         read(&vertex.auxValueD, 4);
     }
-    if (layout.present) {
+    if (shape.HasSets()) {
         float* floats;
-        if (!vertex.AllocTexCoordSets(layout.sets, &floats)) {
+        if (!vertex.AllocTexCoordSets(shape.Sets(), &floats)) {
             throw CHUNKERR_NOMEMORY;
         }
-        // Nearly every layout is one set of two floats; a copy of a size known here
-        // becomes two moves instead of a call.
-        if (layout.bytes == 2 * sizeof(float)) {
-            read(floats, 2 * sizeof(float));
-        } else if (layout.bytes > 0) {
-            read(floats, layout.bytes);
+        if (shape.SetBytes() > 0) {
+            read(floats, shape.SetBytes());
         }
     }
 }
@@ -279,7 +287,7 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
     const uint32_t flags = ReadValue<uint32_t>();
     surface->vertexFlags = flags;
     uint8_t setCount = 1;
-    uint8_t dims[255] = {2};
+    uint8_t dims[255] = {DEFAULT_DIMS[0]};
     if (flags & VERTEX_LAYOUT) {
         setCount = ReadValue<uint8_t>();
         ReadExact(dims, setCount);
@@ -311,30 +319,37 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
     for (uint8_t i = 0; i < setCount; ++i) {
         layout.bytes += 4u * dims[i];
     }
-    auto readVertices = [&](const auto& parts) {
+    auto readVertices = [&](const auto& shape) {
         return surface->AddVertices(count, [&](SurfaceVertex& vertex) {
             // A vertex the read buffer holds whole is taken in place; one that crosses the
             // buffer's end is read part by part. Both take the parts in the same order.
             if (const uint8_t* bytes = TakeBuffered(vertexSize)) {
-                ReadVertex(vertex, parts, layout, [&bytes](void* target, size_t size) {
+                ReadVertex(vertex, shape, [&bytes](void* target, size_t size) {
                     std::memcpy(target, bytes, size);
                     bytes += size;
                 });
             } else {
-                ReadVertex(vertex, parts, layout, [this](void* target, size_t size) { ReadExact(target, size); });
+                ReadVertex(vertex, shape, [this](void* target, size_t size) { ReadExact(target, size); });
             }
         });
     };
+    const bool usualSets = !layout.present || (setCount == 1 && dims[0] == DEFAULT_DIMS[0]);
     int first;
-    switch (flags & VERTEX_PARTS) {
+    switch (usualSets ? (flags & VERTEX_PARTS) | (layout.present ? VERTEX_TEXCOORDS : 0) : 0) {
+    case VERTEX_POSITION | VERTEX_NORMAL | VERTEX_TEXCOORDS:
+        first = readVertices(FixedShape<VERTEX_POSITION | VERTEX_NORMAL | VERTEX_TEXCOORDS>());
+        break;
     case VERTEX_POSITION | VERTEX_NORMAL:
-        first = readVertices(FixedParts<VERTEX_POSITION | VERTEX_NORMAL>());
+        first = readVertices(FixedShape<VERTEX_POSITION | VERTEX_NORMAL>());
+        break;
+    case VERTEX_POSITION | VERTEX_TEXCOORDS:
+        first = readVertices(FixedShape<VERTEX_POSITION | VERTEX_TEXCOORDS>());
         break;
     case VERTEX_POSITION:
-        first = readVertices(FixedParts<VERTEX_POSITION>());
+        first = readVertices(FixedShape<VERTEX_POSITION>());
         break;
     default:
-        first = readVertices(ListParts{flags});
+        first = readVertices(ListShape{flags, layout});
     }
     if (first < 0) {
         throw CHUNKERR_NOMEMORY;

@@ -95,15 +95,6 @@ SurfaceVertex& SurfaceVertex::operator=(SurfaceVertex&& other) noexcept
 // fit (see AllocTexCoordSets), else one allocation.
 void* SurfaceVertex::AllocSetBlock(size_t bytes) { return std::calloc(1, bytes); }
 
-TexCoordLayout::TexCoordLayout(uint8_t setCount, const uint8_t* setDims) : count(setCount), dims(setDims), blockBytes(0)
-{
-    size_t floats = 0;
-    for (uint8_t i = 0; i < count; ++i) {
-        floats += dims[i];
-    }
-    blockBytes = count * sizeof(float*) + floats * sizeof(float);
-}
-
 size_t TexCoordLayout::HeapBytes() const
 {
     return count == 0 || blockBytes <= sizeof(SurfaceVertex::inlineSets) ? 0 : blockBytes;

@@ -35,7 +35,14 @@ struct TexCoordLayout {
     const uint8_t* dims; // not owned
     size_t blockBytes;   // the set pointers, then every set's floats one after another
 
-    TexCoordLayout(uint8_t setCount, const uint8_t* setDims);
+    constexpr TexCoordLayout(uint8_t setCount, const uint8_t* setDims) : count(setCount), dims(setDims), blockBytes(0)
+    {
+        size_t floats = 0;
+        for (uint8_t i = 0; i < count; ++i) {
+            floats += dims[i];
+        }
+        blockBytes = count * sizeof(float*) + floats * sizeof(float);
+    }
     // Heap bytes each vertex with this layout takes: 0 when the sets fit inside it.
     size_t HeapBytes() const;
 };

@@ -210,26 +210,47 @@ TEST(GeometryChunks, VertexListsFollowTheirFlagsAndLayout)
 }
 
 // Lists long enough that many vertices straddle the reader's buffer boundaries at
-// changing offsets; every part of every vertex must still land in its place.
+// changing offsets, in the usual shapes (position and normal, or position alone, with or
+// without the default layout of one set of two floats) and in shapes of their own; every
+// part of every vertex must still land in its place.
 TEST(GeometryChunks, LongVertexListsKeepEveryPartOfEveryVertex)
 {
     constexpr int COUNT = 6000;
-    const std::vector<std::vector<uint8_t>> layouts = {{3, 0, 1}, {5, 2}};
+    constexpr uint32_t POSITION = ZolWriter::VERTEX_POSITION;
+    constexpr uint32_t NORMAL = ZolWriter::VERTEX_NORMAL;
+    constexpr uint32_t COORDS = ZolWriter::VERTEX_TEXCOORDS;
+    constexpr uint32_t LAYOUT = ZolWriter::VERTEX_LAYOUT;
+    struct Shape {
+        uint32_t flags;
+        std::vector<uint8_t> dims; // written with LAYOUT only; else one set of two floats
+    };
+    const std::vector<Shape> shapes = {
+        {POSITION | NORMAL | COORDS, {}},
+        {POSITION | NORMAL, {}},
+        {POSITION | COORDS, {}},
+        {POSITION, {}},
+        {POSITION | NORMAL | COORDS | LAYOUT, {2}},
+        {LAYOUT | COORDS | POSITION | ZolWriter::VERTEX_AUX_A | NORMAL, {3, 0, 1}},
+        {LAYOUT | COORDS | POSITION | ZolWriter::VERTEX_AUX_A | NORMAL, {5, 2}},
+        {COORDS | ZolWriter::VERTEX_AUX_B | ZolWriter::VERTEX_AUX_D, {}},
+    };
     std::vector<ZolVertexList> lists;
-    for (const std::vector<uint8_t>& dims : layouts) {
-        ZolVertexList list{0,
-                           ZolWriter::VERTEX_LAYOUT | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_POSITION |
-                               ZolWriter::VERTEX_AUX_A | ZolWriter::VERTEX_NORMAL,
-                           dims,
-                           {}};
-        const size_t floats = dims.size() == 3 ? 4 : 7;
+    for (const Shape& shape : shapes) {
+        ZolVertexList list{0, shape.flags, shape.dims, {}};
+        size_t floats = 0;
+        for (uint8_t dim : shape.flags& LAYOUT ? shape.dims : std::vector<uint8_t>{2}) {
+            floats += shape.flags & COORDS ? dim : 0;
+        }
         for (int i = 0; i < COUNT; ++i) {
             std::vector<float> coordinates(floats);
             for (size_t f = 0; f < floats; ++f) {
                 coordinates[f] = static_cast<float>(i) + 0.125f * static_cast<float>(f);
             }
             ZolVertex vertex = Vertex(static_cast<float>(i), coordinates);
+            vertex.normal = {0, 1, static_cast<float>(i)};
             vertex.auxValueA = static_cast<uint32_t>(i) * 3;
+            vertex.auxValueB = static_cast<uint32_t>(i) * 5;
+            vertex.auxValueD = static_cast<uint32_t>(i) * 7;
             list.vertices.push_back(vertex);
         }
         lists.push_back(list);
@@ -239,15 +260,24 @@ TEST(GeometryChunks, LongVertexListsKeepEveryPartOfEveryVertex)
     WorldFileLoader loader;
     ASSERT_EQ(Load(loader, writer), 0u);
 
-    for (size_t s = 0; s < layouts.size(); ++s) {
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        const uint32_t flags = shapes[s].flags;
+        const std::vector<uint8_t> dims = flags & LAYOUT ? shapes[s].dims : std::vector<uint8_t>{2};
         const MeshSurface* surface = loader.meshes[0]->surfaces[s];
         ASSERT_EQ(surface->vertexCount, COUNT);
-        const std::vector<uint8_t>& dims = layouts[s];
         for (int i = 0; i < COUNT; ++i) {
+            SCOPED_TRACE("surface " + std::to_string(s) + " vertex " + std::to_string(i));
             const SurfaceVertex& v = surface->vertices[i];
-            ASSERT_EQ(v.position[2], static_cast<float>(i) + 2) << "surface " << s << " vertex " << i;
-            ASSERT_EQ(v.auxValueA, static_cast<uint32_t>(i) * 3);
-            ASSERT_EQ(v.normal[1], 1.0f);
+            ASSERT_EQ(v.position[2], flags & POSITION ? static_cast<float>(i) + 2 : 0.0f);
+            ASSERT_EQ(v.normal[2], flags & NORMAL ? static_cast<float>(i) : 0.0f);
+            ASSERT_EQ(v.auxValueA, flags & ZolWriter::VERTEX_AUX_A ? static_cast<uint32_t>(i) * 3 : 0u);
+            ASSERT_EQ(v.auxValueB, flags & ZolWriter::VERTEX_AUX_B ? static_cast<uint32_t>(i) * 5 : 0u);
+            ASSERT_EQ(v.auxValueC, 0u);
+            ASSERT_EQ(v.auxValueD, flags & ZolWriter::VERTEX_AUX_D ? static_cast<uint32_t>(i) * 7 : 0u);
+            if (!(flags & COORDS)) {
+                ASSERT_EQ(v.texCoordSets, nullptr);
+                continue;
+            }
             ASSERT_EQ(v.texCoordSetCount, dims.size());
             size_t f = 0;
             for (size_t set = 0; set < dims.size(); ++set) {
@@ -256,7 +286,7 @@ TEST(GeometryChunks, LongVertexListsKeepEveryPartOfEveryVertex)
                 }
                 for (uint8_t d = 0; d < dims[set]; ++d, ++f) {
                     ASSERT_EQ(v.texCoordSets[set][d], static_cast<float>(i) + 0.125f * static_cast<float>(f))
-                        << "surface " << s << " vertex " << i << " set " << set;
+                        << "set " << set;
                 }
             }
         }
