@@ -1,0 +1,15 @@
+// PresizedMesh: a Mesh whose vertex and triangle arrays are given their room once,
+// before a world mesh's surfaces are appended one after another; otherwise each append
+// would copy everything appended before it.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/Mesh.h"
+
+class PresizedMesh : public Mesh {
+public:
+    // Room for vertexTotal vertices and faceTotal triangles in all, counts unchanged;
+    // false when the arrays cannot grow that far (nothing then changes but the room).
+    bool Reserve(uint64_t vertexTotal, uint64_t faceTotal);
+};
