@@ -146,7 +146,7 @@ WorldEntityData LightEntity(const std::string& name, const WorldLight& light, co
     data.entity.typeId = WORLD_ENTITY_LIGHT;
     data.entity.name = name;
     data.entity.transform = LightMatrix(direction, position);
-    data.entity.data = LightData(light);
+    data.entity.data = LightEntityData(light);
     return data;
 }
 
@@ -156,8 +156,8 @@ WorldEntityData SkyBoxEntity()
     data.author = WORLD_ENTITY_AUTHOR;
     data.entity.typeId = WORLD_ENTITY_SKYBOX;
     data.entity.name = "Sky";
-    data.entity.data =
-        SkyBoxData({"sky_front.jpg", "sky_back.jpg", "sky_left.jpg", "sky_right.jpg", "sky_top.png", "sky_bottom.bmp"});
+    data.entity.data = SkyBoxEntityData(
+        {"sky_front.jpg", "sky_back.jpg", "sky_left.jpg", "sky_right.jpg", "sky_top.png", "sky_bottom.bmp"});
     return data;
 }
 
@@ -168,7 +168,7 @@ WorldEntityData CarReference(const std::string& fileName, double yawDegrees, dou
     data.entity.typeId = WORLD_ENTITY_REFERENCE;
     data.entity.name = "Car";
     data.entity.transform = PlacementMatrix(yawDegrees, x, groundY - CAR_GROUND_HEIGHT, z);
-    data.entity.data = ReferenceData(fileName);
+    data.entity.data = ReferenceEntityData(fileName);
     return data;
 }
 

@@ -99,7 +99,7 @@ std::array<float, 16> PlacementMatrix(double yawDegrees, double x, double y, dou
             1};
 }
 
-std::vector<uint8_t> LightData(const WorldLight& light)
+std::vector<uint8_t> LightEntityData(const WorldLight& light)
 {
     std::vector<uint8_t> out;
     PutU32(out, static_cast<uint32_t>(light.type));
@@ -112,7 +112,7 @@ std::vector<uint8_t> LightData(const WorldLight& light)
     return out;
 }
 
-std::vector<uint8_t> SkyBoxData(const std::array<std::string, 6>& faces)
+std::vector<uint8_t> SkyBoxEntityData(const std::array<std::string, 6>& faces)
 {
     std::vector<uint8_t> out;
     PutU32(out, 0);
@@ -121,7 +121,7 @@ std::vector<uint8_t> SkyBoxData(const std::array<std::string, 6>& faces)
     return out;
 }
 
-std::vector<uint8_t> ReferenceData(const std::string& fileName)
+std::vector<uint8_t> ReferenceEntityData(const std::string& fileName)
 {
     std::vector<uint8_t> out;
     PutU32(out, 1); // an external .x file

@@ -45,13 +45,13 @@ struct WorldLight {
     float theta = 0;
     float phi = 0;
 };
-std::vector<uint8_t> LightData(const WorldLight& light);
+std::vector<uint8_t> LightEntityData(const WorldLight& light);
 
 // Sky-box entity data: the six face images in the order +Z, -Z, -X, +X, +Y, -Y.
-std::vector<uint8_t> SkyBoxData(const std::array<std::string, 6>& faces);
+std::vector<uint8_t> SkyBoxEntityData(const std::array<std::string, 6>& faces);
 
 // Reference entity data naming an external .x file.
-std::vector<uint8_t> ReferenceData(const std::string& fileName);
+std::vector<uint8_t> ReferenceEntityData(const std::string& fileName);
 
 // Author id of the sky-box and reference entities.
 inline constexpr const char* WORLD_ENTITY_AUTHOR = "TANVO";
