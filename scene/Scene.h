@@ -106,6 +106,8 @@ public:
     // could no longer address, and when the arrays cannot grow.
     static bool AddSurfaceIndices(Mesh* mesh, const MeshSurface* surface, uint32_t attributeId, bool reversed);
     static bool AddSurfaceVertices(Mesh* mesh, const MeshSurface* surface);
+    // Triangles AddSurfaceIndices makes of the surface (one winding); 0 for null.
+    static uint32_t CountSurfaceTriangles(const MeshSurface* surface);
     bool ProcessEntities(WorldFileLoader& loader);
     bool ProcessSkyBox(const SkyBoxData& skyBoxData);
     bool ProcessReference(const ReferenceData& reference, const D3DXMATRIX& placement);
@@ -147,8 +149,6 @@ private:
     int32_t FindTexture(const char* name) const;
     // Lights 0-3 become the four lights given, the rest no longer count.
     void SetDefaultLights(const D3DLIGHT9 (&defaults)[4]);
-    // Triangles AddSurfaceIndices makes of the surface (one winding).
-    static uint32_t CountSurfaceTriangles(const MeshSurface* surface);
     // Each stores an object it is given at the end of its list, which then owns it; when the
     // list cannot grow the object is deleted and the result is false.
     bool AddMesh(Mesh* mesh);

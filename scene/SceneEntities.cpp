@@ -120,8 +120,8 @@ void SkyFaceCorners(uint32_t face, SkyVertex (&corners)[4])
     static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int c = 0; c < 4; ++c) {
         const float* p = positions[face][c];
-        corners[c] = {p[0] * SKY_BOX_HALF_SIZE, p[1] * SKY_BOX_HALF_SIZE, p[2] * SKY_BOX_HALF_SIZE, 0, 0, 0,
-                      uv[c][0], uv[c][1]};
+        corners[c] = {
+            p[0] * SKY_BOX_HALF_SIZE, p[1] * SKY_BOX_HALF_SIZE, p[2] * SKY_BOX_HALF_SIZE, 0, 0, 0, uv[c][0], uv[c][1]};
     }
 }
 
@@ -133,7 +133,8 @@ bool Scene::ProcessEntities(WorldFileLoader& loader)
     for (WorldEntity* entity : loader.entities) {
         if (entity->dataSize == 0 || entity->data == nullptr)
             continue;
-        if (lightCount < maxLights && lightCount < SCENE_MAX_LIGHTS && entity->IsEntityType(ENTITY_LIGHT, -1, nullptr)) {
+        if (lightCount < maxLights && lightCount < SCENE_MAX_LIGHTS &&
+            entity->IsEntityType(ENTITY_LIGHT, -1, nullptr)) {
             D3DLIGHT9 light;
             if (LightFromEntity(*entity, &light))
                 lights[lightCount++] = light;
@@ -167,8 +168,8 @@ bool Scene::ProcessSkyBox(const SkyBoxData& sky)
         SkyVertex corners[4];
         SkyFaceCorners(face, corners);
         const uint16_t k = uint16_t(4 * face);
-        const uint16_t triangles[6] = {k, uint16_t(k + 1), uint16_t(k + 3), uint16_t(k + 1), uint16_t(k + 2),
-                                       uint16_t(k + 3)};
+        const uint16_t triangles[6] = {
+            k, uint16_t(k + 1), uint16_t(k + 3), uint16_t(k + 1), uint16_t(k + 2), uint16_t(k + 3)};
         made = skyBox.AddVertices(4, corners) >= 0 && skyBox.AddFaces(2, triangles, face) >= 0;
     }
     made = made && skyBox.AddAttributes(6) >= 0;

@@ -40,6 +40,6 @@ inline constexpr int32_t REFERENCE_EXTERNAL_XFILE = 1;
 // A reference to an external .x file, named relative to the world file's folder.
 struct ReferenceData {
     int32_t type;
-    uint32_t values[4]; // kept, not used
+    uint32_t values[4];  // kept, not used
     char fileName[1024]; // NUL-terminated; empty when the block's name does not fit
 };

@@ -64,8 +64,8 @@ float Scene::steeringRate = 1000.0f;
 
 Scene::Scene()
     : maxLights(0), device(nullptr), textureFormat(D3DFORMAT(0)), folder(nullptr), textures{}, materials{}, lights{},
-      textureCount(0), materialCount(0), lightCount(0), objects(nullptr), objectCount(0), meshes(nullptr),
-      meshCount(0), models(nullptr), modelCount(0), attributes{}, attributeCount(0), defaultMaterial{}
+      textureCount(0), materialCount(0), lightCount(0), objects(nullptr), objectCount(0), meshes(nullptr), meshCount(0),
+      models(nullptr), modelCount(0), attributes{}, attributeCount(0), defaultMaterial{}
 {
     defaultMaterial.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
 }
@@ -227,9 +227,9 @@ IDirect3DTexture9* Scene::GetTexture(Scene* scene, const char* name)
     TextureItem* item = new (std::nothrow) TextureItem{nullptr, nullptr};
     if (item == nullptr)
         return nullptr;
-    const HRESULT result = D3DXCreateTextureFromFileExA(scene->device, path, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0,
-                                                        scene->textureFormat, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                        D3DX_DEFAULT, 0, nullptr, nullptr, &item->texture);
+    const HRESULT result =
+        D3DXCreateTextureFromFileExA(scene->device, path, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, scene->textureFormat,
+                                     D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &item->texture);
     if (SUCCEEDED(result))
         item->name = _strdup(name);
     // Without its name the texture could never be found again: not cached, like a failed load.
@@ -257,14 +257,13 @@ uint32_t Scene::CollectAttributeID(void* context, const char* textureName, const
     for (uint32_t id = 0; id < scene->attributeCount; ++id) {
         const AttributePair& pair = scene->attributes[id];
         const TextureItem* item = pair.textureIndex >= 0 ? scene->textures[pair.textureIndex] : nullptr;
-        const bool textureSide = pair.textureIndex >= 0
-                                     ? textureName != nullptr && item->name != nullptr && SameName(item->name, textureName)
-                                     : textureName == nullptr;
-        const bool materialSide =
-            pair.materialIndex >= 0
-                ? material != nullptr &&
-                      std::memcmp(&scene->materials[pair.materialIndex], material, sizeof(D3DMATERIAL9)) == 0
-                : material == nullptr;
+        const bool textureSide = pair.textureIndex >= 0 ? textureName != nullptr && item->name != nullptr &&
+                                                              SameName(item->name, textureName)
+                                                        : textureName == nullptr;
+        const bool materialSide = pair.materialIndex >= 0
+                                      ? material != nullptr && std::memcmp(&scene->materials[pair.materialIndex],
+                                                                           material, sizeof(D3DMATERIAL9)) == 0
+                                      : material == nullptr;
         if (textureSide) {
             textureFound = pair.textureIndex;
             if (texturePair == UINT32_MAX)

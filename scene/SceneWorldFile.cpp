@@ -65,8 +65,7 @@ bool Scene::LoadWorldFile(const char* path, uint32_t lightLimit)
         WorldFileLoader loader;
         loader.Load(path, 0);
         maxLights = lightLimit;
-        if (!ProcessMaterials(loader) || !ProcessTextures(loader) || !ProcessMeshes(loader) ||
-            !ProcessEntities(loader))
+        if (!ProcessMaterials(loader) || !ProcessTextures(loader) || !ProcessMeshes(loader) || !ProcessEntities(loader))
             return false;
         loader.Clear();
     } catch (...) {
@@ -177,9 +176,8 @@ bool Scene::ConvertMeshPiece(MeshSurface* const* surfaces, uint32_t first, uint3
             Within(FirstLayer(*surface, SURFACE_HAS_MATERIAL_LAYERS, surface->materialLayers), materialCount);
         const int32_t textureIndex =
             Within(FirstLayer(*surface, SURFACE_HAS_TEXTURE_LAYERS, surface->textureLayers), textureCount);
-        const uint32_t id =
-            CollectAttributeID(this, textureIndex >= 0 ? textures[textureIndex]->name : nullptr,
-                               materialIndex >= 0 ? &materials[materialIndex] : nullptr, nullptr);
+        const uint32_t id = CollectAttributeID(this, textureIndex >= 0 ? textures[textureIndex]->name : nullptr,
+                                               materialIndex >= 0 ? &materials[materialIndex] : nullptr, nullptr);
         if (!AddSurfaceIndices(mesh.get(), surface, id, false) ||
             ((surface->style & STYLE_TWO_SIDED) != 0 && !AddSurfaceIndices(mesh.get(), surface, id, true)) ||
             !AddSurfaceVertices(mesh.get(), surface))
