@@ -149,6 +149,11 @@ private:
     int32_t FindTexture(const char* name) const;
     // Lights 0-3 become the four lights given, the rest no longer count.
     void SetDefaultLights(const D3DLIGHT9 (&defaults)[4]);
+    // A new model of the .x file at path (a name of the file as it stands), its materials
+    // numbered by the Scene; null when it cannot be made or loaded. The loader tags the
+    // faces of a mesh without materials with id 0, so an empty pair table gets the pair
+    // without texture or material first: such a mesh is then drawn in the default material.
+    HierarchyModel* LoadModel(const char* path);
     // Each stores an object it is given at the end of its list, which then owns it; when the
     // list cannot grow the object is deleted and the result is false.
     bool AddMesh(Mesh* mesh);

@@ -207,15 +207,8 @@ bool Scene::ProcessReference(const ReferenceData& reference, const D3DXMATRIX& p
                                              reinterpret_cast<const unsigned char*>(path)) == 0)
             model = models[i];
     if (model == nullptr) {
-        model = new (std::nothrow) HierarchyModel();
-        if (model == nullptr)
-            return false;
-        model->SetCallback(CALLBACK_ATTRIBUTEID, reinterpret_cast<void*>(&Scene::CollectAttributeID), this);
-        if (FAILED(model->LoadFromFile(path, D3DXMESH_MANAGED, device))) {
-            delete model;
-            return false;
-        }
-        if (!AddModel(model))
+        model = LoadModel(path);
+        if (model == nullptr || !AddModel(model))
             return false;
     }
     return PlaceModel(model, &placement);

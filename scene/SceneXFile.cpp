@@ -45,19 +45,27 @@ bool Scene::LoadXFile(const char* path)
     if (path == nullptr)
         return false;
     SetFolderFromPath(path);
-    HierarchyModel* model = new (std::nothrow) HierarchyModel();
-    if (model == nullptr)
-        return false;
-    model->SetCallback(CALLBACK_ATTRIBUTEID, reinterpret_cast<void*>(&Scene::CollectAttributeID), this);
-    if (FAILED(model->LoadFromFile(path, D3DXMESH_MANAGED, device))) {
-        delete model;
-        return false;
-    }
-    if (!AddModel(model) || !PlaceModel(model, nullptr))
+    HierarchyModel* model = LoadModel(path);
+    if (model == nullptr || !AddModel(model) || !PlaceModel(model, nullptr))
         return false;
     SetDefaultLights(X_FILE_LIGHTS);
     BindWheels();
     return true;
+}
+
+HierarchyModel* Scene::LoadModel(const char* path)
+{
+    HierarchyModel* model = new (std::nothrow) HierarchyModel();
+    if (model == nullptr)
+        return nullptr;
+    model->SetCallback(CALLBACK_ATTRIBUTEID, reinterpret_cast<void*>(&Scene::CollectAttributeID), this);
+    if (FAILED(model->LoadFromFile(path, D3DXMESH_MANAGED, device))) {
+        delete model;
+        return nullptr;
+    }
+    if (attributeCount == 0)
+        CollectAttributeID(this, nullptr, nullptr, nullptr);
+    return model;
 }
 
 void Scene::BindWheels()

@@ -79,12 +79,12 @@ protected:
     }
 
     SceneRecordingDevice device;
+    CountedTexture grass;
     std::unique_ptr<Scene> scene = scenetest::NewScene();
 };
 
 TEST_F(SceneRenderTest, DrawsEveryObjectForEveryPairWithTheFramesLightsEnabled)
 {
-    CountedTexture grass;
     AddTexture("grass.png", &grass);
     scene->materials[0] = Diffuse(0.5f, 0, 0);
     scene->materials[1] = Diffuse(0, 0.25f, 0);
@@ -121,6 +121,8 @@ TEST_F(SceneRenderTest, DrawsEveryObjectForEveryPairWithTheFramesLightsEnabled)
     EXPECT_EQ(device.lastMaterial.Ambient.r + device.lastMaterial.Specular.r + device.lastMaterial.Emissive.r +
                   device.lastMaterial.Power,
               0.0f);
+    scene->Release();
+    EXPECT_EQ(grass.references, 0u) << "the texture table gave back its reference";
 }
 
 TEST_F(SceneRenderTest, SetsEachLightOfTheTableAndNoneWithoutLights)
