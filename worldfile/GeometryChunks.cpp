@@ -137,6 +137,39 @@ void ReadVertex(SurfaceVertex& vertex, const Shape& shape, Reader&& read)
     }
 }
 
+bool HasLayout(const MeshSurface& surface, uint8_t setCount, const uint8_t* dims)
+{
+    return surface.texCoordSetCount == setCount &&
+           (setCount == 0 || std::memcmp(surface.texCoordDims, dims, setCount) == 0);
+}
+
+// Replaces the vertex's sets, read in the list's layout, by sets in the surface's layout:
+// each set keeps the floats both layouts give it, and is zero beyond them.
+void ConformCoordinates(SurfaceVertex& vertex, const TexCoordLayout& read, const MeshSurface& surface)
+{
+    if (!vertex.texCoordSets) {
+        return;
+    }
+    SurfaceVertex conformed;
+    if (!conformed.AllocTexCoordSets(surface.texCoordSetCount, surface.texCoordDims)) {
+        throw CHUNKERR_NOMEMORY;
+    }
+    const uint8_t common = read.count < surface.texCoordSetCount ? read.count : surface.texCoordSetCount;
+    for (uint8_t i = 0; i < common; ++i) {
+        const uint8_t floats = read.dims[i] < surface.texCoordDims[i] ? read.dims[i] : surface.texCoordDims[i];
+        if (floats > 0) {
+            std::memcpy(conformed.texCoordSets[i], vertex.texCoordSets[i], floats * sizeof(float));
+        }
+    }
+    std::memcpy(conformed.position, vertex.position, sizeof vertex.position);
+    conformed.auxValueA = vertex.auxValueA;
+    std::memcpy(conformed.normal, vertex.normal, sizeof vertex.normal);
+    conformed.auxValueB = vertex.auxValueB;
+    conformed.auxValueC = vertex.auxValueC;
+    conformed.auxValueD = vertex.auxValueD;
+    vertex = static_cast<SurfaceVertex&&>(conformed);
+}
+
 } // namespace
 
 int WorldFileLoader::OnMeshChunk(void* userData, OpenChunk* chunk, ChunkParent* parent)
@@ -292,15 +325,21 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
         setCount = ReadValue<uint8_t>();
         ReadExact(dims, setCount);
     }
-    surface->texCoordSetCount = setCount;
-    if (setCount > 0) {
-        uint8_t* copy = static_cast<uint8_t*>(std::malloc(setCount));
-        if (!copy) {
-            throw CHUNKERR_NOMEMORY;
+    // Every vertex of a surface has the coordinate layout the surface records, so that no
+    // reader takes more floats from a set than it holds: once a surface has vertices, a
+    // later list of another layout is stored in the surface's layout.
+    const bool conform = surface->vertexCount > 0 && !HasLayout(*surface, setCount, dims);
+    if (!conform) {
+        surface->texCoordSetCount = setCount;
+        if (setCount > 0) {
+            uint8_t* copy = static_cast<uint8_t*>(std::malloc(setCount));
+            if (!copy) {
+                throw CHUNKERR_NOMEMORY;
+            }
+            std::memcpy(copy, dims, setCount);
+            std::free(surface->texCoordDims);
+            surface->texCoordDims = copy;
         }
-        std::memcpy(copy, dims, setCount);
-        std::free(surface->texCoordDims);
-        surface->texCoordDims = copy;
     }
 
     const uint64_t vertexSize = VertexSize(flags, setCount, dims);
@@ -311,7 +350,9 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
     CoordinateLayout layout{(flags & VERTEX_TEXCOORDS) && setCount > 0, TexCoordLayout(setCount, dims), 0};
     // Vertices may take few or no bytes in the file, so the memory their records take is
     // bounded by the chunk's bytes as a whole; the bound is not renewed per list.
-    const uint64_t memory = count * (sizeof(SurfaceVertex) + (layout.present ? layout.sets.HeapBytes() : 0));
+    const TexCoordLayout& stored =
+        conform ? TexCoordLayout(surface->texCoordSetCount, surface->texCoordDims) : layout.sets;
+    const uint64_t memory = count * (sizeof(SurfaceVertex) + (layout.present ? stored.HeapBytes() : 0));
     if (memory > *memoryLeft) {
         throw CHUNKERR_NOMEMORY;
     }
@@ -330,6 +371,9 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
                 });
             } else {
                 ReadVertex(vertex, shape, [this](void* target, size_t size) { ReadExact(target, size); });
+            }
+            if (conform) {
+                ConformCoordinates(vertex, layout.sets, *surface);
             }
         });
     };

@@ -398,6 +398,62 @@ TEST(GeometryChunks, SurfacesOfLaterChunksAppendAndIndexListsCoverAllOfThem)
     EXPECT_EQ(loader.meshes[0]->surfaces[1]->indexCount, 2);
 }
 
+// A surface given vertices by two vertices chunks of other coordinate layouts: the later
+// vertices take the layout of the earlier ones, keeping the floats both layouts have.
+TEST(GeometryChunks, LaterVertexListsOfASurfaceTakeItsFirstLayout)
+{
+    struct Case {
+        std::vector<uint8_t> first, second;
+        std::vector<float> secondCoordinates;
+        std::vector<std::vector<float>> stored; // the sets of the second list's vertex
+    } cases[] = {
+        {{1, 0}, {2, 0}, {0.5f, 0.25f}, {{0.5f}, {}}},
+        {{2}, {1}, {0.5f}, {{0.5f, 0}}},
+        {{2, 2}, {3}, {1, 2, 3}, {{1, 2}, {0, 0}}},
+        {{0, 2}, {2, 2}, {1, 2, 3, 4}, {{}, {3, 4}}},
+        {{2}, {2}, {1, 2}, {{1, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.first) + " then " + ::testing::PrintToString(c.second));
+        const uint32_t flags = ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_LAYOUT;
+        size_t firstFloats = 0;
+        for (uint8_t d : c.first)
+            firstFloats += d;
+        ZolWriter writer;
+        writer.BeginChunk(ZolWriter::CHUNK_MESH);
+        writer.MeshPayload(ZolMesh{});
+        writer.BeginChildren();
+        writer.BeginChunk(ZolWriter::CHUNK_SURFACES);
+        writer.SurfacesPayload({ZolSurface{}});
+        writer.BeginChildren();
+        for (const auto& [dims, coordinates] :
+             {std::pair{c.first, std::vector<float>(firstFloats, 9.0f)}, std::pair{c.second, c.secondCoordinates}}) {
+            writer.BeginChunk(ZolWriter::CHUNK_VERTICES);
+            writer.VerticesPayload({ZolVertexList{ZolWriter::PRIMITIVE_LIST, flags, dims, {Vertex(4, coordinates)}}});
+            writer.EndChunk();
+        }
+        writer.EndChunk();
+        writer.EndChunk();
+        WorldFileLoader loader;
+        ASSERT_EQ(Load(loader, writer), 0u);
+        const MeshSurface& surface = *loader.meshes[0]->surfaces[0];
+        ASSERT_EQ(surface.vertexCount, 2);
+        ASSERT_EQ(surface.texCoordSetCount, c.first.size());
+        EXPECT_EQ(std::vector<uint8_t>(surface.texCoordDims, surface.texCoordDims + c.first.size()), c.first);
+        const SurfaceVertex& later = surface.vertices[1];
+        EXPECT_EQ(later.position[1], 5.0f);
+        ASSERT_EQ(later.texCoordSetCount, c.stored.size());
+        for (size_t set = 0; set < c.stored.size(); ++set) {
+            if (c.stored[set].empty()) {
+                EXPECT_EQ(later.texCoordSets[set], nullptr);
+                continue;
+            }
+            EXPECT_EQ(std::vector<float>(later.texCoordSets[set], later.texCoordSets[set] + c.stored[set].size()),
+                      c.stored[set]);
+        }
+    }
+}
+
 // Two index chunks that together would give one surface more than 65535 indices.
 TEST(GeometryChunks, IndexCountBeyond16BitsFailsTheLoad)
 {
