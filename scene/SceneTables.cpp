@@ -193,7 +193,8 @@ bool Scene::JoinFolder(const char* name, char (&buffer)[MAX_PATH]) const
     const size_t nameLength = std::strlen(name);
     if (folderLength + nameLength >= MAX_PATH)
         return false;
-    std::memcpy(buffer, folder, folderLength);
+    if (folderLength > 0)
+        std::memcpy(buffer, folder, folderLength);
     std::memcpy(buffer + folderLength, name, nameLength + 1);
     return true;
 }
