@@ -128,12 +128,12 @@ HRESULT CreatePlainMesh(IDirect3DDevice9* device, DWORD options, DWORD fvf, uint
     try {
         created = new PlainMesh(device, options, fvf, layout);
         created->Data().Resize(vertexCount, faceCount);
+        created->Data().RefreshAttributeTable();
     } catch (const std::bad_alloc&) {
         if (created)
             created->Release();
         return E_OUTOFMEMORY;
     }
-    created->Data().RefreshAttributeTable();
     *mesh = created;
     return S_OK;
 }
