@@ -7,6 +7,7 @@
 
 #include "platform/win32/crt.h"
 #include "scene/HierarchyModel.h"
+#include "scene/NoThrowCall.h"
 #include "scene/Mesh.h"
 
 HRESULT HierarchyAllocator::CreateFrame(LPCSTR Name, LPD3DXFRAME* ppNewFrame)
@@ -166,18 +167,22 @@ HRESULT HierarchyAllocator::CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA*
     Mesh* mesh = new (std::nothrow) Mesh();
     HRESULT result = mesh != nullptr ? S_OK : E_OUTOFMEMORY;
     const uint32_t options = model->GetMeshOptions();
+    // No exception of the mesh functions may pass through the platform's loader: it
+    // would leave the container and its Mesh behind.
     if (SUCCEEDED(result)) {
-        if ((fvf & D3DFVF_NORMAL) != 0 && loaded->GetOptions() == options)
-            result = mesh->Attach(loaded, nullptr);
-        else
-            result = AdoptClone(mesh, loaded, options, pAdjacency);
+        result = NoThrowCall([&] {
+            if ((fvf & D3DFVF_NORMAL) != 0 && loaded->GetOptions() == options)
+                return mesh->Attach(loaded, nullptr);
+            return AdoptClone(mesh, loaded, options, pAdjacency);
+        });
     }
     const CallbackSlot& attributes = model->GetCallback(CALLBACK_ATTRIBUTEID);
     if (SUCCEEDED(result)) {
-        if (attributes.function == nullptr)
-            result = FillRecords(mesh, model, pMaterials, pEffectInstances, NumMaterials);
-        else
-            result = RemapAttributes(mesh, attributes, pMaterials, pEffectInstances, NumMaterials);
+        result = NoThrowCall([&] {
+            if (attributes.function == nullptr)
+                return FillRecords(mesh, model, pMaterials, pEffectInstances, NumMaterials);
+            return RemapAttributes(mesh, attributes, pMaterials, pEffectInstances, NumMaterials);
+        });
     }
     if (FAILED(result)) {
         DestroyMeshContainer(container);
@@ -185,8 +190,8 @@ HRESULT HierarchyAllocator::CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA*
         return result;
     }
 
-    mesh->WeldVertices(0, nullptr);
-    mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr);
+    NoThrowCall([&] { return mesh->WeldVertices(0, nullptr); });
+    NoThrowCall([&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
     container->pRenderMesh = mesh;
     container->MeshData.pMesh = mesh->GetMesh();
     container->MeshData.Type = D3DXMESHTYPE_MESH;

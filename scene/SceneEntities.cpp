@@ -6,6 +6,7 @@
 
 #include "platform/win32/crt.h"
 #include "scene/HierarchyModel.h"
+#include "scene/NoThrowCall.h"
 #include "scene/Scene.h"
 #include "scene/SceneEntityData.h"
 #include "scene/SceneObject.h"
@@ -185,7 +186,7 @@ bool Scene::ProcessSkyBox(const SkyBoxData& sky)
                 texture->AddRef();
             records[face].texture = texture;
         }
-        made = SUCCEEDED(skyBox.BuildMesh(D3DXMESH_MANAGED, device, true));
+        made = SUCCEEDED(NoThrowCall([&] { return skyBox.BuildMesh(D3DXMESH_MANAGED, device, true); }));
     }
     // A sky box that cannot be made whole is left out, with whatever it held.
     if (!made)

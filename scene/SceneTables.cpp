@@ -6,6 +6,7 @@
 
 #include "platform/win32/crt.h"
 #include "scene/HierarchyModel.h"
+#include "scene/NoThrowCall.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 
@@ -228,9 +229,11 @@ IDirect3DTexture9* Scene::GetTexture(Scene* scene, const char* name)
     TextureItem* item = new (std::nothrow) TextureItem{nullptr, nullptr};
     if (item == nullptr)
         return nullptr;
-    const HRESULT result =
-        D3DXCreateTextureFromFileExA(scene->device, path, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, scene->textureFormat,
-                                     D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &item->texture);
+    const HRESULT result = NoThrowCall([&] {
+        return D3DXCreateTextureFromFileExA(scene->device, path, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, scene->textureFormat,
+                                            D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                            &item->texture);
+    });
     if (SUCCEEDED(result))
         item->name = _strdup(name);
     // Without its name the texture could never be found again: not cached, like a failed load.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/win32/crt.h"
+#include "scene/NoThrowCall.h"
 #include "scene/PresizedMesh.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
@@ -112,9 +113,11 @@ bool Scene::ProcessTextures(WorldFileLoader& loader)
             }
             char joined[MAX_PATH];
             if (JoinFolder(source->name, joined))
-                D3DXCreateTextureFromFileExA(device, joined, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, textureFormat,
-                                             D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                             &item->texture);
+                NoThrowCall([&] {
+                    return D3DXCreateTextureFromFileExA(device, joined, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, textureFormat,
+                                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                                        nullptr, &item->texture);
+                });
         }
         textures[textureCount++] = item;
     }
@@ -188,13 +191,15 @@ bool Scene::ConvertMeshPiece(MeshSurface* const* surfaces, uint32_t first, uint3
     // all fails, as it cannot be built.
     if (mesh->GetNumFaces() == 0 && !mustBuild)
         return true;
-    if (FAILED(mesh->BuildMesh(D3DXMESH_MANAGED, device, true)))
+    if (FAILED(NoThrowCall([&] { return mesh->BuildMesh(D3DXMESH_MANAGED, device, true); })))
         return false;
-    mesh->WeldVertices(0, nullptr);
-    mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr);
-    if (FAILED(mesh->GeneratePMesh(nullptr, nullptr, PMESH_MINIMUM_FACES, D3DXMESHSIMP_FACE, true)))
+    // Welding and ordering are improvements only: their failures leave the mesh as it is.
+    NoThrowCall([&] { return mesh->WeldVertices(0, nullptr); });
+    NoThrowCall([&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
+    if (FAILED(NoThrowCall(
+            [&] { return mesh->GeneratePMesh(nullptr, nullptr, PMESH_MINIMUM_FACES, D3DXMESHSIMP_FACE, true); })))
         return false;
-    mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr);
+    NoThrowCall([&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
     *built = true;
     Mesh* stored = mesh.release();
     return AddMesh(stored) && PlaceMesh(stored);

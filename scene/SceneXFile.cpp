@@ -6,6 +6,7 @@
 #include "app/Timer.h"
 #include "platform/win32/input.h"
 #include "scene/HierarchyModel.h"
+#include "scene/NoThrowCall.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
 
@@ -59,7 +60,8 @@ HierarchyModel* Scene::LoadModel(const char* path)
     if (model == nullptr)
         return nullptr;
     model->SetCallback(CALLBACK_ATTRIBUTEID, reinterpret_cast<void*>(&Scene::CollectAttributeID), this);
-    if (FAILED(model->LoadFromFile(path, D3DXMESH_MANAGED, device))) {
+    // After an exception the model holds only what its destructor frees.
+    if (FAILED(NoThrowCall([&] { return model->LoadFromFile(path, D3DXMESH_MANAGED, device); }))) {
         delete model;
         return nullptr;
     }

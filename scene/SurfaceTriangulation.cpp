@@ -71,9 +71,9 @@ bool Addressable(Mesh* mesh, const MeshSurface* surface)
 
 // The first two coordinates of the vertex's first set, when the surface's layout gives
 // that set two floats and the vertex's sets are laid out as the surface says; else 0, 0.
-// A surface's layout is that of its last vertex list, so an earlier list's vertices may
-// hold other sets: their count, which sets are empty and how far apart the sets lie must
-// all agree before the floats are read.
+// The reader keeps every vertex of a surface in the surface's layout; the checks (set
+// count, which sets are empty, how far apart the sets lie) keep records that break that
+// rule from being read past a set.
 void FirstCoordinates(const MeshSurface& surface, const SurfaceVertex& vertex, float* u, float* v)
 {
     *u = *v = 0;
