@@ -15,7 +15,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "scene/Scene.h"
-#include "tests/platform/d3dx9/mesh/recording_device.h"
+#include "tests/support/RecordingDevice.h"
 #include "tools/worldgen/WorldGeometry.h"
 #include "tools/zolwriter/ZolWriter.h"
 
@@ -126,6 +126,7 @@ public:
     std::vector<std::string> log;
     std::vector<D3DMATRIX> worldAtDraw;
     std::vector<D3DLIGHT9> lightsSet;
+    D3DMATERIAL9 lastMaterial{};
     D3DMATRIX world{};
 
 private:
