@@ -2,14 +2,12 @@
 // Every data block is read within its size: a block too short for what it must hold is
 // passed over.
 #include <cstring>
-#include <new>
 
 #include "platform/win32/crt.h"
 #include "scene/HierarchyModel.h"
 #include "scene/NoThrowCall.h"
 #include "scene/Scene.h"
 #include "scene/SceneEntityData.h"
-#include "scene/SceneObject.h"
 #include "worldfile/WorldFileLoader.h"
 
 namespace {

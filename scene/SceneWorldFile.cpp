@@ -2,7 +2,6 @@
 // welded, vertex-cache ordered progressive Mesh per world mesh (more than one when its
 // surfaces hold more vertices than 16-bit indices address), and the entities' lights,
 // sky box and placed models.
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -10,7 +9,6 @@
 #include "scene/NoThrowCall.h"
 #include "scene/PresizedMesh.h"
 #include "scene/Scene.h"
-#include "scene/SceneObject.h"
 #include "worldfile/WorldFileLoader.h"
 
 namespace {
