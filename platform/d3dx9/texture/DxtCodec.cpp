@@ -1,10 +1,10 @@
-// S3TC encoder and decoder. The encoder follows the range fit of the common fast
-// compressors: principal axis by power iteration, extremes projected onto it.
+// S3TC encoder and decoder. The colour end points are fitted in DxtColorFit.cpp; alpha
+// here.
 #include "platform/d3dx9/texture/DxtCodec.h"
 
-#include <cmath>
+#include "platform/d3dx9/texture/DxtColorFit.h"
+
 #include <cstdlib>
-#include <cstring>
 
 namespace texture {
 namespace {
@@ -13,15 +13,6 @@ uint32_t Unpack565(uint16_t c)
 {
     const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
     return 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
-}
-
-uint16_t Pack565(float r, float g, float b)
-{
-    auto quantize = [](float v, int maximum) {
-        int q = static_cast<int>(v * maximum / 255.0f + 0.5f);
-        return q < 0 ? 0 : (q > maximum ? maximum : q);
-    };
-    return static_cast<uint16_t>(quantize(r, 31) << 11 | quantize(g, 63) << 5 | quantize(b, 31));
 }
 
 uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255; }
@@ -34,25 +25,12 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb, uint32_t total)
     return out;
 }
 
-void ColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4])
-{
-    palette[0] = Unpack565(c0);
-    palette[1] = Unpack565(c1);
-    if (fourColors) {
-        palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
-        palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
-    } else {
-        palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
-        palette[3] = 0;
-    }
-}
-
 void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint32_t pixels[16])
 {
     const uint16_t c0 = static_cast<uint16_t>(block[0] | block[1] << 8);
     const uint16_t c1 = static_cast<uint16_t>(block[2] | block[3] << 8);
     uint32_t palette[4];
-    ColorPalette(c0, c1, c0 > c1 || !allowTransparent, palette);
+    DxtColorPalette(c0, c1, c0 > c1 || !allowTransparent, palette);
     for (int i = 0; i < 16; ++i)
         pixels[i] = palette[(block[4 + i / 4] >> (2 * (i % 4))) & 3];
 }
@@ -72,134 +50,70 @@ void AlphaPalette(uint32_t a0, uint32_t a1, uint32_t palette[8])
     }
 }
 
-uint32_t ColorDistance(uint32_t a, uint32_t b)
+// The alpha palette's indices for the end points a0, a1 and the squared error they give.
+uint32_t AlphaIndices(const uint32_t pixels[16], uint32_t a0, uint32_t a1, uint64_t& indices)
 {
-    uint32_t sum = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>(Channel(a, shift)) - static_cast<int>(Channel(b, shift));
-        sum += static_cast<uint32_t>(d * d);
-    }
-    return sum;
-}
-
-// Colour half of a block (8 bytes). transparentMode: pixels with alpha below 128 take
-// the transparent index of DXT1's three-colour mode.
-void EncodeColorBlock(const uint32_t pixels[16], bool transparentMode, uint8_t* block)
-{
-    float mean[3] = {0, 0, 0};
-    int counted = 0;
-    for (int i = 0; i < 16; ++i) {
-        if (transparentMode && Channel(pixels[i], 24) < 128)
-            continue;
-        for (int c = 0; c < 3; ++c)
-            mean[c] += static_cast<float>(Channel(pixels[i], 16 - 8 * c));
-        ++counted;
-    }
-    uint16_t c0 = 0, c1 = 0;
-    if (counted > 0) {
-        for (float& m : mean)
-            m /= static_cast<float>(counted);
-        float covariance[6] = {0, 0, 0, 0, 0, 0}; // xx, xy, xz, yy, yz, zz
-        for (int i = 0; i < 16; ++i) {
-            if (transparentMode && Channel(pixels[i], 24) < 128)
-                continue;
-            float d[3];
-            for (int c = 0; c < 3; ++c)
-                d[c] = static_cast<float>(Channel(pixels[i], 16 - 8 * c)) - mean[c];
-            covariance[0] += d[0] * d[0], covariance[1] += d[0] * d[1], covariance[2] += d[0] * d[2];
-            covariance[3] += d[1] * d[1], covariance[4] += d[1] * d[2], covariance[5] += d[2] * d[2];
-        }
-        // Start from the covariance row of the widest channel: never orthogonal to the
-        // principal axis, unlike a fixed start such as the grey diagonal.
-        const int widest = covariance[0] >= covariance[3] ? (covariance[0] >= covariance[5] ? 0 : 2)
-                                                          : (covariance[3] >= covariance[5] ? 1 : 2);
-        const int rows[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
-        float axis[3] = {covariance[rows[widest][0]], covariance[rows[widest][1]], covariance[rows[widest][2]]};
-        for (int iteration = 0; iteration < 8; ++iteration) {
-            const float x = covariance[0] * axis[0] + covariance[1] * axis[1] + covariance[2] * axis[2];
-            const float y = covariance[1] * axis[0] + covariance[3] * axis[1] + covariance[4] * axis[2];
-            const float z = covariance[2] * axis[0] + covariance[4] * axis[1] + covariance[5] * axis[2];
-            const float length = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
-            if (length < 1e-6f)
-                break;
-            axis[0] = x / length, axis[1] = y / length, axis[2] = z / length;
-        }
-        float low = 1e30f, high = -1e30f;
-        for (int i = 0; i < 16; ++i) {
-            if (transparentMode && Channel(pixels[i], 24) < 128)
-                continue;
-            float t = 0;
-            for (int c = 0; c < 3; ++c)
-                t += (static_cast<float>(Channel(pixels[i], 16 - 8 * c)) - mean[c]) * axis[c];
-            low = std::fmin(low, t);
-            high = std::fmax(high, t);
-        }
-        const float norm = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
-        const float scale = norm > 0 ? 1.0f / norm : 0.0f;
-        c0 = Pack565(mean[0] + axis[0] * high * scale, mean[1] + axis[1] * high * scale,
-                     mean[2] + axis[2] * high * scale);
-        c1 = Pack565(mean[0] + axis[0] * low * scale, mean[1] + axis[1] * low * scale, mean[2] + axis[2] * low * scale);
-    }
-    // Four-colour mode needs c0 > c1, three-colour mode c0 <= c1.
-    if (transparentMode ? c0 > c1 : c0 < c1) {
-        const uint16_t swap = c0;
-        c0 = c1;
-        c1 = swap;
-    }
-    const bool fourColors = c0 > c1;
-    uint32_t palette[4];
-    ColorPalette(c0, c1, fourColors || !transparentMode, palette);
-    uint32_t indices = 0;
-    for (int i = 0; i < 16; ++i) {
-        uint32_t best = 0;
-        if (transparentMode && Channel(pixels[i], 24) < 128) {
-            best = 3;
-        } else if (c0 != c1) {
-            uint32_t bestDistance = UINT32_MAX;
-            const uint32_t choices = fourColors || !transparentMode ? 4 : 3;
-            for (uint32_t p = 0; p < choices; ++p) {
-                const uint32_t distance = ColorDistance(pixels[i], palette[p]);
-                if (distance < bestDistance)
-                    bestDistance = distance, best = p;
-            }
-        }
-        indices |= best << (2 * i);
-    }
-    block[0] = static_cast<uint8_t>(c0), block[1] = static_cast<uint8_t>(c0 >> 8);
-    block[2] = static_cast<uint8_t>(c1), block[3] = static_cast<uint8_t>(c1 >> 8);
-    for (int i = 0; i < 4; ++i)
-        block[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
-}
-
-void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
-{
-    uint32_t a0 = 0, a1 = 255;
-    for (int i = 0; i < 16; ++i) {
-        const uint32_t a = Channel(pixels[i], 24);
-        a0 = a > a0 ? a : a0;
-        a1 = a < a1 ? a : a1;
-    }
-    block[0] = static_cast<uint8_t>(a0);
-    block[1] = static_cast<uint8_t>(a1);
     uint32_t palette[8];
     AlphaPalette(a0, a1, palette);
-    uint64_t indices = 0;
+    indices = 0;
+    uint32_t error = 0;
     for (int i = 0; i < 16; ++i) {
         const int a = static_cast<int>(Channel(pixels[i], 24));
         uint64_t best = 0;
         int bestDistance = 1 << 30;
-        for (int p = 0; p < (a0 > a1 ? 8 : 1); ++p) {
+        for (int p = 0; p < 8; ++p) {
             const int distance = std::abs(a - static_cast<int>(palette[p]));
             if (distance < bestDistance)
                 bestDistance = distance, best = static_cast<uint64_t>(p);
         }
         indices |= best << (3 * i);
+        error += static_cast<uint32_t>(bestDistance * bestDistance);
     }
+    return error;
+}
+
+// Eight interpolated levels between the extremes (a0 > a1), or six between the extremes of
+// the values other than 0 and 255, which that mode holds exactly (a0 <= a1): whichever
+// decodes closer.
+void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
+{
+    uint32_t highest = 0, lowest = 255, innerHighest = 0, innerLowest = 255;
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t a = Channel(pixels[i], 24);
+        highest = a > highest ? a : highest;
+        lowest = a < lowest ? a : lowest;
+        if (a != 0 && a != 255) {
+            innerHighest = a > innerHighest ? a : innerHighest;
+            innerLowest = a < innerLowest ? a : innerLowest;
+        }
+    }
+    if (innerLowest > innerHighest)
+        innerLowest = innerHighest = 0; // only 0 and 255: the six-level mode's fixed entries
+    uint64_t indices = 0, sixIndices = 0;
+    uint32_t a0 = highest, a1 = lowest;
+    uint32_t error = AlphaIndices(pixels, a0, a1, indices);
+    if (highest != lowest && AlphaIndices(pixels, innerLowest, innerHighest, sixIndices) < error)
+        a0 = innerLowest, a1 = innerHighest, indices = sixIndices;
+    block[0] = static_cast<uint8_t>(a0);
+    block[1] = static_cast<uint8_t>(a1);
     for (int i = 0; i < 6; ++i)
         block[2 + i] = static_cast<uint8_t>(indices >> (8 * i));
 }
 
 } // namespace
+
+void DxtColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4])
+{
+    palette[0] = Unpack565(c0);
+    palette[1] = Unpack565(c1);
+    if (fourColors) {
+        palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
+        palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
+    } else {
+        palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
+        palette[3] = 0;
+    }
+}
 
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16])
 {
@@ -231,7 +145,8 @@ void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
         bool transparent = false;
         for (int i = 0; i < 16; ++i)
             transparent = transparent || Channel(pixels[i], 24) < 128;
-        EncodeColorBlock(pixels, transparent, block);
+        EncodeColorBlock(pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourColors,
+                         block);
         return;
     }
     case DxtKind::Dxt3:
@@ -245,7 +160,7 @@ void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
         EncodeInterpolatedAlpha(pixels, block);
         break;
     }
-    EncodeColorBlock(pixels, false, block + 8);
+    EncodeColorBlock(pixels, ColorFitMode::FourColors, block + 8);
 }
 
 void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t rowPitch, uint32_t width, uint32_t height,

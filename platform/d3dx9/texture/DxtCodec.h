@@ -14,10 +14,16 @@ inline size_t DxtBlockBytes(DxtKind kind) { return kind == DxtKind::Dxt1 ? 8 : 1
 // Decodes one block into a 4x4 array of pixels, row by row.
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16]);
 
-// Encodes a 4x4 array of pixels. Colour end points lie on the principal axis of the
-// block's colours (a range fit); DXT1 uses its transparent mode where a pixel's alpha
-// is below 128, DXT3 stores 4-bit alpha, DXT5 interpolates alpha between its extremes.
+// Encodes a 4x4 array of pixels. The colour end points are fitted to keep the decoded
+// colours' squared error small (DxtColorFit.h); DXT1 uses its transparent mode where a
+// pixel's alpha is below 128, DXT3 stores 4-bit alpha, DXT5 interpolates alpha between its
+// extremes (or, where closer, between the extremes other than 0 and 255).
 void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block);
+
+// The colour palette of end points c0 and c1 (5:6:5) as the decoder makes it: with
+// fourColors the colours at thirds between them, otherwise their midpoint and transparent
+// black. Entries round to nearest.
+void DxtColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4]);
 
 // Whole images: width and height in pixels, blocks row by row, rowPitch bytes apart.
 // Edge blocks of sizes that are not multiples of 4 repeat the last row and column.

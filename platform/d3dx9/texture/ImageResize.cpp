@@ -1,9 +1,11 @@
-// Box filters over 8-bit ARGB channels.
+// Box filters over 8-bit ARGB channels; halving takes SSE2 where the compiler has it.
 #include "platform/d3dx9/texture/ImageResize.h"
 
 #include <algorithm>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace texture {
 namespace {
@@ -86,37 +88,76 @@ void ResizeBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t
     }
 }
 
-void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, std::vector<uint32_t>& out)
+namespace {
+
+// Output columns from `first` on, of one output row, by the general rule (odd edges, levels
+// one pixel wide).
+void HalveColumns(const uint32_t* top, const uint32_t* bottom, uint32_t width, uint32_t first, uint32_t halfWidth,
+                  uint32_t* dst)
+{
+    for (uint32_t x = first; x < halfWidth; ++x) {
+        const uint32_t left = std::min(2 * x, width - 1);
+        const uint32_t right = std::min(2 * x + 1, width - 1);
+        dst[x] = Average4(top[left], top[right], bottom[left], bottom[right]);
+    }
+}
+
+// Pairs of output pixels whose 2x2 blocks lie inside the row, two at a time; gives the first
+// column left for HalveColumns.
+uint32_t HalveColumnPairs(const uint32_t* top, const uint32_t* bottom, uint32_t width, uint32_t* dst)
+{
+#if defined(__SSE2__)
+    const uint32_t pairedColumns = width >= 4 ? (width / 4) * 2 : 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i two = _mm_set1_epi16(2);
+    for (uint32_t x = 0; x < pairedColumns; x += 2) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+        const __m128i first = _mm_add_epi16(low, _mm_srli_si128(low, 8));
+        const __m128i second = _mm_add_epi16(high, _mm_srli_si128(high, 8));
+        __m128i sum = _mm_unpacklo_epi64(first, second);
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(sum, zero));
+    }
+    return pairedColumns;
+#else
+    (void)top, (void)bottom, (void)width, (void)dst;
+    return 0;
+#endif
+}
+
+template <bool Vector>
+void Halve(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t* out)
 {
     const uint32_t halfWidth = std::max(1u, width / 2);
     const uint32_t halfHeight = std::max(1u, height / 2);
-    out.resize(static_cast<size_t>(halfWidth) * halfHeight);
-    // Pairs of output pixels whose 2x2 blocks lie inside the row take the SSE2 path;
-    // the rest (odd edges, 1-wide levels) the general one. Both round (sum + 2) / 4.
-    const uint32_t vectorColumns = width >= 4 ? (width / 4) * 2 : 0;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i two = _mm_set1_epi16(2);
     for (uint32_t y = 0; y < halfHeight; ++y) {
         const uint32_t* top = pixels + static_cast<size_t>(std::min(2 * y, height - 1)) * width;
         const uint32_t* bottom = pixels + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width;
-        uint32_t* dst = &out[static_cast<size_t>(y) * halfWidth];
-        for (uint32_t x = 0; x < vectorColumns; x += 2) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * x));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * x));
-            const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
-            const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
-            const __m128i first = _mm_add_epi16(low, _mm_srli_si128(low, 8));
-            const __m128i second = _mm_add_epi16(high, _mm_srli_si128(high, 8));
-            __m128i sum = _mm_unpacklo_epi64(first, second);
-            sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(sum, zero));
-        }
-        for (uint32_t x = vectorColumns; x < halfWidth; ++x) {
-            const uint32_t left = std::min(2 * x, width - 1);
-            const uint32_t right = std::min(2 * x + 1, width - 1);
-            dst[x] = Average4(top[left], top[right], bottom[left], bottom[right]);
-        }
+        uint32_t* dst = out + static_cast<size_t>(y) * halfWidth;
+        const uint32_t first = Vector ? HalveColumnPairs(top, bottom, width, dst) : 0;
+        HalveColumns(top, bottom, width, first, halfWidth, dst);
     }
+}
+
+} // namespace
+
+void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t* out)
+{
+    Halve<true>(pixels, width, height, out);
+}
+
+void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, std::vector<uint32_t>& out)
+{
+    out.resize(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
+    HalveBox(pixels, width, height, out.data());
+}
+
+void HalveBoxPlain(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t* out)
+{
+    Halve<false>(pixels, width, height, out);
 }
 
 uint32_t FullMipCount(uint32_t width, uint32_t height)

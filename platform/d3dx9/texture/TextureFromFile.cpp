@@ -4,10 +4,12 @@
 
 #include "platform/d3dx9/texture/Image.h"
 #include "platform/d3dx9/texture/ImageResize.h"
+#include "platform/d3dx9/texture/ParallelBands.h"
 #include "platform/d3dx9/texture/PixelConvert.h"
 #include "platform/win32/file_path.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -79,55 +81,65 @@ D3DXIMAGE_FILEFORMAT FileKind(texture::ImageFileFormat format)
 
 bool IsBlockFormat(D3DFORMAT format) { return format == D3DFMT_DXT1 || format == D3DFMT_DXT3 || format == D3DFMT_DXT5; }
 
-// Writes a level into its locked memory and makes the next level from it, a band of rows
-// at a time, so each band is still in cache when it is halved. Bands are whole rows of 4x4
-// blocks and pairs of rows, so the result is that of converting and halving the level whole.
+// Levels of at least this many pixels are converted and halved on every core.
+constexpr size_t kParallelPixels = 256 * 256;
+
+// Writes a level into its locked memory and, unless next is null, makes the next level from
+// it, a band of rows at a time: each band is still in cache when it is halved, and bands go
+// to every core. Bands are whole rows of 4x4 blocks and pairs of rows, so the result is that
+// of converting and halving the level whole.
 void ConvertAndHalve(D3DFORMAT format, const uint32_t* pixels, UINT width, UINT height, uint8_t* dest, size_t pitch,
-                     std::vector<uint32_t>* next)
+                     uint32_t* next)
 {
-    constexpr size_t kBandBytes = 256 * 1024;
+    constexpr size_t kBandBytes = 32 * 1024;
     const UINT bandRows = std::max<UINT>(4, static_cast<UINT>(kBandBytes / (size_t{width} * 4)) & ~3u);
-    if (next != nullptr) {
-        next->clear();
-        next->reserve(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
-    }
-    std::vector<uint32_t> halved;
-    for (UINT y = 0; y < height; y += bandRows) {
+    const size_t bands = (height + bandRows - 1) / bandRows;
+    const size_t halfWidth = std::max(1u, width / 2);
+    const auto band = [&](size_t index) {
+        const UINT y = static_cast<UINT>(index) * bandRows;
         const UINT rows = std::min(bandRows, height - y);
-        const uint32_t* band = pixels + static_cast<size_t>(y) * width;
-        texture::ConvertPixels(format, band, width, rows, dest + (IsBlockFormat(format) ? y / 4 : y) * pitch, pitch);
-        if (next == nullptr)
-            continue;
+        const uint32_t* source = pixels + static_cast<size_t>(y) * width;
+        texture::ConvertPixels(format, source, width, rows, dest + (IsBlockFormat(format) ? y / 4 : y) * pitch, pitch);
         // A level one row high halves along its width alone; otherwise an odd last row has no
         // share in the next level.
         const UINT pairedRows = height == 1 ? 1 : rows & ~1u;
-        if (pairedRows == 0)
-            continue;
-        texture::HalveBox(band, width, pairedRows, halved);
-        next->insert(next->end(), halved.begin(), halved.end());
+        if (next != nullptr && pairedRows > 0)
+            texture::HalveBox(source, width, pairedRows, next + y / 2 * halfWidth);
+    };
+    if (size_t{width} * height >= kParallelPixels) {
+        texture::ForEachBand(bands, band);
+    } else {
+        for (size_t index = 0; index < bands; ++index)
+            band(index);
     }
 }
 
-HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, std::vector<uint32_t>& top, UINT width,
+// Fills every level from the top one; each next level's memory is written whole before it is
+// read, so it is taken uninitialised.
+HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, const uint32_t* top, UINT width,
                    UINT height)
 {
-    std::vector<uint32_t> next;
+    std::unique_ptr<uint32_t[]> halves[2];
+    const uint32_t* pixels = top;
     for (UINT level = 0; level < levels; ++level) {
+        uint32_t* next = nullptr;
+        if (level + 1 < levels) {
+            halves[level % 2].reset(
+                new uint32_t[static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2)]);
+            next = halves[level % 2].get();
+        }
         D3DLOCKED_RECT locked{};
         HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
         if (FAILED(result))
             return result;
-        const bool last = level + 1 == levels;
-        ConvertAndHalve(format, top.data(), width, height, static_cast<uint8_t*>(locked.pBits),
-                        static_cast<size_t>(locked.Pitch), last ? nullptr : &next);
+        ConvertAndHalve(format, pixels, width, height, static_cast<uint8_t*>(locked.pBits),
+                        static_cast<size_t>(locked.Pitch), next);
         result = texture->UnlockRect(level);
         if (FAILED(result))
             return result;
-        if (!last) {
-            top.swap(next);
-            width = std::max(1u, width / 2);
-            height = std::max(1u, height / 2);
-        }
+        pixels = next;
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
     }
     return D3D_OK;
 }
@@ -203,7 +215,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     if (FAILED(result))
         return result;
     try {
-        result = FillLevels(created, format, levels, top, width, height);
+        result = FillLevels(created, format, levels, top.data(), width, height);
     } catch (const std::bad_alloc&) {
         result = E_OUTOFMEMORY;
     }
