@@ -1,22 +1,38 @@
-// Colour end points by a local search over runs of pixels along the block's principal axis.
-// The axis (power iteration on the colours' covariance) orders the pixels; a split of that
-// order into runs, one run a palette entry, has a least-squares pair of end points in closed
-// form. libsquish's cluster fit tries every split; here the search starts from the split
-// that the pixels' extremes along the axis give and moves one run boundary at a time (never
-// parting pixels of one colour) while the error of the rounded end points falls, which keeps
-// nearly all of the exhaustive fit's quality at a small part of its cost (and finds the end
-// points of a block that was itself decoded from DXT). Each channel of the end points found
-// is then rounded down or up, whichever decodes closer with the decoder's rounding, and every
-// pixel takes its nearest palette entry. A block of one colour takes the end points whose
-// palette holds that colour most nearly.
+// Colour end points by least squares over the pixels' palette entries. Given which entry each
+// pixel takes, the best pair of end points has a closed form; the fit alternates that with
+// giving each pixel its nearest entry of the rounded end points (as stb_dxt's refinement
+// does), starting from the entries the pixels' places between their extremes along the
+// principal axis give (power iteration on the colours' covariance). Blocks of a few colours
+// (gradients, blocks that were themselves decoded from DXT) instead search the splits of
+// their colours in order along the axis into runs, one run an entry, as libsquish's cluster
+// fit does for every block: every split for up to three colours, else one boundary moved at a
+// time while the error falls. Each channel of the end points found is rounded down or up,
+// whichever decodes closer with the decoder's rounding; a block of one colour takes the end
+// points whose palette holds that colour most nearly.
+//
+// The per-pixel work runs on 4-lane vectors of the compiler's vector extension (SSE2 on x86,
+// NEON on ARM, plain code elsewhere).
 #include "platform/d3dx9/texture/DxtColorFit.h"
 
-#include "platform/d3dx9/texture/DxtCodec.h"
-
 #include <cstdint>
+#include <cstring>
 
 namespace texture {
 namespace {
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+using UInt4 = uint32_t __attribute__((vector_size(16)));
+
+inline Float4 Splat(float value) { return Float4{value, value, value, value}; }
+inline float Sum(Float4 v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+inline Float4 Select(Int4 mask, Float4 yes, Float4 no)
+{
+    return reinterpret_cast<Float4>((mask & reinterpret_cast<Int4>(yes)) | (~mask & reinterpret_cast<Int4>(no)));
+}
+inline Float4 ToFloat(Int4 v) { return __builtin_convertvector(v, Float4); }
+// Truncates toward zero: the floor of values that are not negative.
+inline Int4 ToInt(Float4 v) { return __builtin_convertvector(v, Int4); }
 
 constexpr int kChannelBits[3] = {5, 6, 5}; // red, green, blue
 
@@ -25,10 +41,16 @@ inline int ExpandChannel(int value, int bits)
     return bits == 5 ? (value << 3 | value >> 2) : (value << 2 | value >> 4);
 }
 
+inline Int4 ExpandChannel(Int4 value, int bits)
+{
+    return bits == 5 ? (value << 3 | value >> 2) : (value << 2 | value >> 4);
+}
+
 inline float Clamp255(float value) { return value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value); }
 
 // The palette entries in order from the low end point to the high one: each entry's weight
-// of the low end point, and the decoder's rounding of the entry.
+// of the low end point, and the decoder's rounding of the entry (exact integer division, also
+// on vectors of whole numbers: 1/3 rounded up never takes a multiple of 3 below its third).
 template <int Entries>
 struct Palette;
 
@@ -39,12 +61,24 @@ struct Palette<4> {
     {
         return k == 0 ? low : k == 1 ? (2 * low + high + 1) / 3 : k == 2 ? (low + 2 * high + 1) / 3 : high;
     }
+    static Float4 Entry(int k, Float4 low, Float4 high)
+    {
+        const float third = 0.33333334f;
+        return k == 0   ? low
+               : k == 1 ? ToFloat(ToInt((2 * low + high + 1) * third))
+               : k == 2 ? ToFloat(ToInt((low + 2 * high + 1) * third))
+                        : high;
+    }
 };
 
 template <>
 struct Palette<3> {
     static constexpr float kLowWeight[3] = {1.0f, 0.5f, 0.0f};
     static int Entry(int k, int low, int high) { return k == 0 ? low : k == 1 ? (low + high + 1) / 2 : high; }
+    static Float4 Entry(int k, Float4 low, Float4 high)
+    {
+        return k == 0 ? low : k == 1 ? ToFloat(ToInt((low + high + 1) * 0.5f)) : high;
+    }
 };
 
 // End points per channel, in 5 or 6 bits.
@@ -53,13 +87,14 @@ struct EndPoints {
     int high[3];
 };
 
-// A block's counted pixels in order along its axis: running colour sums, and the groups of
-// equal colour, which a split never parts.
-struct Ordered {
-    int count = 0;
-    int groups = 0;
-    int groupStart[17]; // first pixel of each group; groupStart[groups] == count
-    int prefix[17][3];  // colour sums of the first m pixels
+// A block's pixels: channels apart in four vectors of four, with weight 1 for a pixel that
+// takes a colour and 0 for one that does not (transparent in DXT1), so every loop runs over
+// all 16; the counted pixels' colour sums and count.
+struct Lanes {
+    Float4 channel[3][4];
+    Float4 weight[4];
+    float total[3];
+    float count;
 };
 
 // The least-squares end points of pixels given their palette entries, before rounding, and
@@ -105,6 +140,141 @@ void Solve(Solution<Entries>& s)
     }
 }
 
+// Rounds each channel of the least-squares end points down or up, whichever of the four
+// choices (one a vector lane) decodes closest with the decoder's rounding.
+template <int Entries>
+void RoundEndPoints(const Solution<Entries>& s, EndPoints& points)
+{
+    for (int c = 0; c < 3; ++c) {
+        const int bits = kChannelBits[c], maximum = (1 << bits) - 1;
+        const float scale = static_cast<float>(maximum) / 255.0f;
+        const int lowFloor = static_cast<int>(s.low[c] * scale), highFloor = static_cast<int>(s.high[c] * scale);
+        Int4 low = Int4{0, 1, 0, 1} + lowFloor, high = Int4{0, 0, 1, 1} + highFloor;
+        const Int4 lowOver = low > maximum, highOver = high > maximum;
+        low = (lowOver & maximum) | (~lowOver & low);
+        high = (highOver & maximum) | (~highOver & high);
+        const Float4 a = ToFloat(ExpandChannel(low, bits)), b = ToFloat(ExpandChannel(high, bits));
+        Float4 error = Splat(0);
+        for (int k = 0; k < Entries; ++k) {
+            const Float4 p = Palette<Entries>::Entry(k, a, b);
+            error += p * (s.count[k] * p - 2.0f * s.sum[k][c]);
+        }
+        int best = 0;
+        for (int choice = 1; choice < 4; ++choice)
+            best = error[choice] < error[best] ? choice : best;
+        points.low[c] = low[best];
+        points.high[c] = high[best];
+    }
+}
+
+// Gives each pixel its nearest palette entry of the end points (in order from the low end
+// point); returns the sum of squared distances over the counted pixels.
+template <int Entries>
+float NearestEntries(const Lanes& lanes, const EndPoints& points, Float4 entryOf[4])
+{
+    float entry[Entries][3];
+    for (int c = 0; c < 3; ++c) {
+        const int a = ExpandChannel(points.low[c], kChannelBits[c]);
+        const int b = ExpandChannel(points.high[c], kChannelBits[c]);
+        for (int k = 0; k < Entries; ++k)
+            entry[k][c] = static_cast<float>(Palette<Entries>::Entry(k, a, b));
+    }
+    Float4 total = Splat(0);
+    for (int j = 0; j < 4; ++j) {
+        Float4 best = Splat(1e30f), bestEntry = Splat(0);
+        for (int k = 0; k < Entries; ++k) {
+            const Float4 dr = lanes.channel[0][j] - entry[k][0], dg = lanes.channel[1][j] - entry[k][1],
+                         db = lanes.channel[2][j] - entry[k][2];
+            const Float4 distance = dr * dr + dg * dg + db * db;
+            const Int4 closer = distance < best;
+            best = Select(closer, distance, best);
+            bestEntry = Select(closer, Splat(static_cast<float>(k)), bestEntry);
+        }
+        entryOf[j] = bestEntry;
+        total += best * lanes.weight[j];
+    }
+    return Sum(total);
+}
+
+template <int Entries>
+void SolveEntries(const Lanes& lanes, const Float4 entryOf[4], Solution<Entries>& s)
+{
+    // The last entry takes what the others leave of the totals.
+    float count = lanes.count, rest[3] = {lanes.total[0], lanes.total[1], lanes.total[2]};
+    for (int k = 0; k + 1 < Entries; ++k) {
+        Float4 n = Splat(0), sum[3] = {Splat(0), Splat(0), Splat(0)};
+        for (int j = 0; j < 4; ++j) {
+            const Float4 w = Select(entryOf[j] == static_cast<float>(k), lanes.weight[j], Splat(0));
+            n += w;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += w * lanes.channel[c][j];
+        }
+        s.count[k] = Sum(n);
+        count -= s.count[k];
+        for (int c = 0; c < 3; ++c) {
+            s.sum[k][c] = Sum(sum[c]);
+            rest[c] -= s.sum[k][c];
+        }
+    }
+    s.count[Entries - 1] = count;
+    for (int c = 0; c < 3; ++c)
+        s.sum[Entries - 1][c] = rest[c];
+    Solve<Entries>(s);
+}
+
+// Rounds of "solve the end points for the pixels' entries, then give each pixel its nearest
+// entry" after the first from the extremes along the axis; they stop when the error no
+// longer falls.
+constexpr int kRefinements = 2;
+
+// The fit of blocks of many colours. entryOf receives the pixels' entries for the end points.
+template <int Entries>
+void RefineFit(const Lanes& lanes, const float axis[3], EndPoints& points, Float4 entryOf[4])
+{
+    Float4 t[4], lowest = Splat(1e30f), highest = Splat(-1e30f);
+    for (int j = 0; j < 4; ++j) {
+        t[j] = lanes.channel[0][j] * axis[0] + lanes.channel[1][j] * axis[1] + lanes.channel[2][j] * axis[2];
+        const Int4 counted = lanes.weight[j] > 0;
+        lowest = Select(counted & (t[j] < lowest), t[j], lowest);
+        highest = Select(counted & (t[j] > highest), t[j], highest);
+    }
+    float low = lowest[0], high = highest[0];
+    for (int i = 1; i < 4; ++i) {
+        low = lowest[i] < low ? lowest[i] : low;
+        high = highest[i] > high ? highest[i] : high;
+    }
+    const float scale = high - low > 1e-3f ? static_cast<float>(Entries - 1) / (high - low) : 0.0f;
+    for (int j = 0; j < 4; ++j) {
+        Float4 place = (t[j] - low) * scale + 0.5f;
+        place = Select(place < 0, Splat(0), Select(place > Entries - 0.5f, Splat(Entries - 0.5f), place));
+        entryOf[j] = ToFloat(ToInt(place));
+    }
+    Solution<Entries> s;
+    SolveEntries<Entries>(lanes, entryOf, s);
+    RoundEndPoints<Entries>(s, points);
+    float error = NearestEntries<Entries>(lanes, points, entryOf);
+    for (int round = 0; round < kRefinements; ++round) {
+        EndPoints candidate;
+        SolveEntries<Entries>(lanes, entryOf, s);
+        RoundEndPoints<Entries>(s, candidate);
+        Float4 candidateEntries[4];
+        const float candidateError = NearestEntries<Entries>(lanes, candidate, candidateEntries);
+        if (candidateError >= error)
+            break;
+        error = candidateError, points = candidate;
+        std::memcpy(entryOf, candidateEntries, sizeof candidateEntries);
+    }
+}
+
+// A block's counted pixels in order along its axis: running colour sums, and the groups of
+// equal colour, which a split never parts.
+struct Ordered {
+    int count = 0;
+    int groups = 0;
+    int groupStart[17]; // first pixel of each group; groupStart[groups] == count
+    int prefix[17][3];  // colour sums of the first m pixels
+};
+
 // The solution for a split of the ordered pixels: boundary[k] is the first pixel of the run
 // after run k.
 template <int Entries>
@@ -138,32 +308,6 @@ float SplitError(const Ordered& ordered, const int boundary[Entries - 1])
         error += a * (a * s.aa + 2 * b * s.ab - 2 * s.ax[c]) + b * (b * s.bb - 2 * s.bx[c]);
     }
     return error;
-}
-
-// Rounds each channel of the least-squares end points down or up, whichever of the four
-// choices decodes closest with the decoder's rounding of the palette entries.
-template <int Entries>
-void RoundEndPoints(const Solution<Entries>& s, EndPoints& points)
-{
-    for (int c = 0; c < 3; ++c) {
-        const int bits = kChannelBits[c], maximum = (1 << bits) - 1;
-        const float scale = static_cast<float>(maximum) / 255.0f;
-        const int lowFloor = static_cast<int>(s.low[c] * scale), highFloor = static_cast<int>(s.high[c] * scale);
-        float best = 0;
-        for (int choice = 0; choice < 4; ++choice) {
-            const int l = lowFloor + (choice & 1), h = highFloor + (choice >> 1);
-            if (l > maximum || h > maximum)
-                continue;
-            const int a = ExpandChannel(l, bits), b = ExpandChannel(h, bits);
-            float error = 0;
-            for (int k = 0; k < Entries; ++k) {
-                const float p = static_cast<float>(Palette<Entries>::Entry(k, a, b));
-                error += p * (s.count[k] * p - 2.0f * s.sum[k][c]);
-            }
-            if (choice == 0 || error < best)
-                best = error, points.low[c] = l, points.high[c] = h;
-        }
-    }
 }
 
 template <int Entries>
@@ -202,16 +346,7 @@ bool ImproveSplit(const Ordered& ordered, int groupBoundary[Entries - 1], float&
     return improved;
 }
 
-// Steps of the search: the first ones gain the most, later ones little for their cost.
-constexpr int kSearchSteps = 2;
-
-// Blocks of up to kFewColors colours (gradients, blocks decoded from DXT) take the search
-// over splits, trying every split where they have no more than kColorsForEverySplit; blocks
-// of more take refinement, which costs less.
-constexpr int kFewColors = 4;
-constexpr int kColorsForEverySplit = 3;
-
-// Every split of a few groups, as an exhaustive fit would try them.
+// Every split of a few groups.
 template <int Entries>
 void BestOfAllSplits(const Ordered& ordered, int groupBoundary[Entries - 1])
 {
@@ -233,9 +368,51 @@ void BestOfAllSplits(const Ordered& ordered, int groupBoundary[Entries - 1])
             }
 }
 
+// Steps of the search over splits: the first ones gain the most, later ones little.
+constexpr int kSearchSteps = 2;
+
+// Blocks of up to kFewColors colours take the search over splits, trying every split where
+// they have no more than kColorsForEverySplit; blocks of more take refinement.
+constexpr int kFewColors = 4;
+constexpr int kColorsForEverySplit = 3;
+
+// The fit of blocks of a few colours, from their counted pixels.
 template <int Entries>
-void FitSplit(const Ordered& ordered, const float projection[16], EndPoints& points)
+void SplitFit(const int colors[16][3], const uint32_t keys[16], int count, const float axis[3], EndPoints& points)
 {
+    // Rank along the axis by keys of the projection and pixel number (distinct, and in a
+    // fixed-length loop the compiler vectorises); equal colours project alike, so they end
+    // up side by side. Slots past the counted pixels rank last.
+    float t[16];
+    int32_t key[16];
+    for (int i = 0; i < 16; ++i) {
+        t[i] = i < count ? static_cast<float>(colors[i][0]) * axis[0] + static_cast<float>(colors[i][1]) * axis[1] +
+                               static_cast<float>(colors[i][2]) * axis[2]
+                         : 0.0f;
+        key[i] = i < count ? static_cast<int32_t>((t[i] + 1024.0f) * 1024.0f) << 4 | i : INT32_MAX; // |t| <= 765
+    }
+    int order[16];
+    for (int i = 0; i < 16; ++i) {
+        int rank = 0;
+        for (int j = 0; j < 16; ++j)
+            rank += key[j] < key[i];
+        order[rank] = i;
+    }
+    Ordered ordered;
+    ordered.count = count;
+    float projection[16];
+    for (int c = 0; c < 3; ++c)
+        ordered.prefix[0][c] = 0;
+    for (int i = 0; i < count; ++i) {
+        const int pixel = order[i];
+        projection[i] = t[pixel];
+        if (i == 0 || keys[pixel] != keys[order[i - 1]])
+            ordered.groupStart[ordered.groups++] = i;
+        for (int c = 0; c < 3; ++c)
+            ordered.prefix[i + 1][c] = ordered.prefix[i][c] + colors[pixel][c];
+    }
+    ordered.groupStart[ordered.groups] = count;
+
     int groupBoundary[Entries - 1] = {};
     int boundary[Entries - 1];
     if (ordered.groups <= kColorsForEverySplit) {
@@ -260,86 +437,6 @@ void FitSplit(const Ordered& ordered, const float projection[16], EndPoints& poi
     Solution<Entries> s;
     SolveSplit<Entries>(ordered, boundary, s);
     RoundEndPoints<Entries>(s, points);
-}
-
-// Gives each pixel its nearest palette entry of the end points (in order from the low end
-// point, with the decoder's rounding) and the sum of the squared distances.
-template <int Entries>
-int NearestEntries(const int colors[16][3], int count, const EndPoints& points, int entryOf[16])
-{
-    int entry[Entries][3];
-    for (int c = 0; c < 3; ++c) {
-        const int a = ExpandChannel(points.low[c], kChannelBits[c]);
-        const int b = ExpandChannel(points.high[c], kChannelBits[c]);
-        for (int k = 0; k < Entries; ++k)
-            entry[k][c] = Palette<Entries>::Entry(k, a, b);
-    }
-    int total = 0;
-    for (int i = 0; i < count; ++i) {
-        int best = 1 << 30, bestEntry = 0;
-        for (int k = 0; k < Entries; ++k) {
-            const int dr = colors[i][0] - entry[k][0], dg = colors[i][1] - entry[k][1], db = colors[i][2] - entry[k][2];
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < best)
-                best = distance, bestEntry = k;
-        }
-        entryOf[i] = bestEntry;
-        total += best;
-    }
-    return total;
-}
-
-template <int Entries>
-void SolveEntries(const int colors[16][3], int count, const int entryOf[16], Solution<Entries>& s)
-{
-    for (int k = 0; k < Entries; ++k) {
-        s.count[k] = 0;
-        for (int c = 0; c < 3; ++c)
-            s.sum[k][c] = 0;
-    }
-    for (int i = 0; i < count; ++i) {
-        s.count[entryOf[i]] += 1.0f;
-        for (int c = 0; c < 3; ++c)
-            s.sum[entryOf[i]][c] += static_cast<float>(colors[i][c]);
-    }
-    Solve<Entries>(s);
-}
-
-// Rounds of "solve the end points for the pixels' entries, then give each pixel its nearest
-// entry" after the first from the extremes along the axis; they stop when the error no
-// longer falls.
-constexpr int kRefinements = 2;
-
-// The fit of blocks of many colours: entries from the pixels' places between the extremes
-// along the axis, then refinement.
-template <int Entries>
-void RefineFit(const int colors[16][3], int count, const float t[16], EndPoints& points)
-{
-    float lowest = t[0], highest = t[0];
-    for (int i = 1; i < count; ++i) {
-        lowest = t[i] < lowest ? t[i] : lowest;
-        highest = t[i] > highest ? t[i] : highest;
-    }
-    const float scale = highest - lowest > 1e-3f ? static_cast<float>(Entries - 1) / (highest - lowest) : 0.0f;
-    int entryOf[16];
-    for (int i = 0; i < count; ++i)
-        entryOf[i] = static_cast<int>((t[i] - lowest) * scale + 0.5f);
-    Solution<Entries> s;
-    SolveEntries<Entries>(colors, count, entryOf, s);
-    RoundEndPoints<Entries>(s, points);
-    int error = NearestEntries<Entries>(colors, count, points, entryOf);
-    for (int round = 0; round < kRefinements; ++round) {
-        EndPoints candidate;
-        SolveEntries<Entries>(colors, count, entryOf, s);
-        RoundEndPoints<Entries>(s, candidate);
-        int candidateEntries[16];
-        const int candidateError = NearestEntries<Entries>(colors, count, candidate, candidateEntries);
-        if (candidateError >= error)
-            break;
-        error = candidateError, points = candidate;
-        for (int i = 0; i < count; ++i)
-            entryOf[i] = candidateEntries[i];
-    }
 }
 
 // For every 8-bit value, the end points whose second palette entry decodes nearest to it.
@@ -391,41 +488,29 @@ const SingleColorTables& Tables()
     return tables;
 }
 
-inline int ChannelOf(uint32_t pixel, int c) { return static_cast<int>((pixel >> (16 - 8 * c)) & 255); }
-
 uint16_t Pack(const int channel[3]) { return static_cast<uint16_t>(channel[0] << 11 | channel[1] << 5 | channel[2]); }
 
-// Writes the block for the end points: c0 > c1 for four colours (equal end points decode as
-// one colour either way), c0 <= c1 for three; each counted pixel takes its nearest entry.
-void WriteBlock(const uint32_t pixels[16], const bool counted[16], const EndPoints& points, bool fourColors,
-                uint8_t* block)
+// Writes the block for the end points and each pixel's palette entry (in order from the low
+// end point): c0 > c1 for four colours (equal end points decode as one colour either way),
+// c0 <= c1 for three, where pixels not counted take index 3, transparent black.
+void WriteBlock(const Lanes& lanes, const EndPoints& points, const Float4 entryOf[4], bool fourColors, uint8_t* block)
 {
     uint16_t c0 = Pack(points.low), c1 = Pack(points.high);
-    if (fourColors ? c0 < c1 : c0 > c1) {
+    const bool swapped = fourColors ? c0 < c1 : c0 > c1;
+    if (swapped) {
         const uint16_t swap = c0;
         c0 = c1, c1 = swap;
     }
-    uint32_t palette[4];
-    DxtColorPalette(c0, c1, fourColors, palette);
-    int entries[4][3];
-    for (int p = 0; p < 4; ++p)
-        for (int c = 0; c < 3; ++c)
-            entries[p][c] = ChannelOf(palette[p], c);
-    const int choices = c0 == c1 ? 1 : (fourColors ? 4 : 3);
+    // Palette index of each entry, low end point first.
+    static const uint32_t kFourIndex[2][4] = {{0, 2, 3, 1}, {1, 3, 2, 0}};
+    static const uint32_t kThreeIndex[2][3] = {{0, 2, 1}, {1, 2, 0}};
+    const uint32_t* index = fourColors ? kFourIndex[swapped] : kThreeIndex[swapped];
     uint32_t indices = 0;
     for (int i = 0; i < 16; ++i) {
-        uint32_t best = 3;
-        if (counted[i]) {
-            const int r = ChannelOf(pixels[i], 0), g = ChannelOf(pixels[i], 1), b = ChannelOf(pixels[i], 2);
-            int bestDistance = 1 << 30;
-            for (int p = 0; p < choices; ++p) {
-                const int dr = r - entries[p][0], dg = g - entries[p][1], db = b - entries[p][2];
-                const int distance = dr * dr + dg * dg + db * db;
-                if (distance < bestDistance)
-                    bestDistance = distance, best = static_cast<uint32_t>(p);
-            }
-        }
-        indices |= best << (2 * i);
+        const uint32_t value = lanes.weight[i / 4][i % 4] == 0 ? 3
+                               : c0 == c1                      ? 0
+                                                               : index[static_cast<int>(entryOf[i / 4][i % 4])];
+        indices |= value << (2 * i);
     }
     block[0] = static_cast<uint8_t>(c0), block[1] = static_cast<uint8_t>(c0 >> 8);
     block[2] = static_cast<uint8_t>(c1), block[3] = static_cast<uint8_t>(c1 >> 8);
@@ -433,11 +518,11 @@ void WriteBlock(const uint32_t pixels[16], const bool counted[16], const EndPoin
         block[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
 }
 
-// The principal axis of the colours by power iteration on their covariance, started from the
-// covariance row of the widest channel (never orthogonal to the axis, unlike a fixed start).
+// The principal axis of the colours by power iteration on their covariance (xx, xy, xz, yy,
+// yz, zz), started from the covariance row of the widest channel (never orthogonal to the
+// axis, unlike a fixed start).
 void PrincipalAxis(const float covariance[6], float axis[3])
 {
-    // covariance: xx, xy, xz, yy, yz, zz
     const int widest = covariance[0] >= covariance[3] ? (covariance[0] >= covariance[5] ? 0 : 2)
                                                       : (covariance[3] >= covariance[5] ? 1 : 2);
     const int rows[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
@@ -461,30 +546,52 @@ void PrincipalAxis(const float covariance[6], float axis[3])
 void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* block)
 {
     const bool four = mode == ColorFitMode::FourColors;
-    bool counted[16];
+    Lanes lanes;
+    Float4 sum[3] = {Splat(0), Splat(0), Splat(0)}, products[6], count = Splat(0);
+    for (Float4& product : products)
+        product = Splat(0);
+    for (int j = 0; j < 4; ++j) {
+        UInt4 packed;
+        std::memcpy(&packed, pixels + 4 * j, sizeof packed);
+        lanes.weight[j] = four ? Splat(1) : Select(reinterpret_cast<Int4>(packed >> 24) >= 128, Splat(1), Splat(0));
+        for (int c = 0; c < 3; ++c)
+            lanes.channel[c][j] = ToFloat(reinterpret_cast<Int4>((packed >> (16 - 8 * c)) & 255));
+        const Float4 r = lanes.channel[0][j], g = lanes.channel[1][j], b = lanes.channel[2][j], w = lanes.weight[j];
+        count += w;
+        sum[0] += w * r, sum[1] += w * g, sum[2] += w * b;
+        products[0] += w * r * r, products[1] += w * r * g, products[2] += w * r * b;
+        products[3] += w * g * g, products[4] += w * g * b, products[5] += w * b * b;
+    }
+    lanes.count = Sum(count);
+    for (int c = 0; c < 3; ++c)
+        lanes.total[c] = Sum(sum[c]);
+
+    // The counted pixels, and their colours counted up to one more than few.
     int colors[16][3];
     uint32_t keys[16];
-    int count = 0;
-    int sum[3] = {0, 0, 0}, products[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 16; ++i) {
-        counted[i] = four || (pixels[i] >> 24) >= 128;
-        if (!counted[i])
-            continue;
-        keys[count] = pixels[i] & 0xFFFFFF;
-        int* color = colors[count++];
-        for (int c = 0; c < 3; ++c) {
-            color[c] = ChannelOf(pixels[i], c);
-            sum[c] += color[c];
+    int counted = 0;
+    for (int i = 0; i < 16; ++i)
+        if (lanes.weight[i / 4][i % 4] != 0) {
+            keys[counted] = pixels[i] & 0xFFFFFF;
+            for (int c = 0; c < 3; ++c)
+                colors[counted][c] = static_cast<int>(lanes.channel[c][i / 4][i % 4]);
+            ++counted;
         }
-        products[0] += color[0] * color[0], products[1] += color[0] * color[1], products[2] += color[0] * color[2];
-        products[3] += color[1] * color[1], products[4] += color[1] * color[2], products[5] += color[2] * color[2];
+    uint32_t seen[kFewColors + 1];
+    int distinct = 0;
+    for (int i = 0; i < counted && distinct <= kFewColors; ++i) {
+        bool known = false;
+        for (int d = 0; d < distinct; ++d)
+            known = known || seen[d] == keys[i];
+        if (!known)
+            seen[distinct++] = keys[i];
     }
+
     EndPoints points{};
-    bool oneColor = true;
-    for (int i = 1; i < count; ++i)
-        oneColor = oneColor && keys[i] == keys[0];
-    if (count == 0 || oneColor) {
-        if (count > 0) {
+    Float4 entryOf[4];
+    if (distinct <= 1) {
+        // One colour (or none): the second entry of the table's end points.
+        if (counted > 0) {
             const SingleColorTables& tables = Tables();
             for (int c = 0; c < 3; ++c) {
                 const SingleColorTable& table = (four ? tables.four : tables.three)[kChannelBits[c] == 6 ? 1 : 0];
@@ -492,72 +599,31 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
                 points.high[c] = table.high[colors[0][c]];
             }
         }
-        WriteBlock(pixels, counted, points, four, block);
+        for (Float4& entry : entryOf)
+            entry = Splat(1);
+        WriteBlock(lanes, points, entryOf, four, block);
         return;
     }
 
-    const float n = static_cast<float>(count);
     const int pairs[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
     float covariance[6];
     for (int i = 0; i < 6; ++i)
-        covariance[i] = static_cast<float>(products[i]) -
-                        static_cast<float>(sum[pairs[i][0]]) * static_cast<float>(sum[pairs[i][1]]) / n;
+        covariance[i] = Sum(products[i]) - lanes.total[pairs[i][0]] * lanes.total[pairs[i][1]] / lanes.count;
     float axis[3];
     PrincipalAxis(covariance, axis);
-    float t[16];
-    for (int i = 0; i < count; ++i)
-        t[i] = static_cast<float>(colors[i][0]) * axis[0] + static_cast<float>(colors[i][1]) * axis[1] +
-               static_cast<float>(colors[i][2]) * axis[2];
-    // Colours of the block, counted up to one more than few.
-    uint32_t seen[kFewColors + 1];
-    int distinct = 0;
-    for (int i = 0; i < count && distinct <= kFewColors; ++i) {
-        bool known = false;
-        for (int d = 0; d < distinct; ++d)
-            known = known || seen[d] == keys[i];
-        if (!known)
-            seen[distinct++] = keys[i];
-    }
     if (distinct > kFewColors) {
         if (four)
-            RefineFit<4>(colors, count, t, points);
+            RefineFit<4>(lanes, axis, points, entryOf);
         else
-            RefineFit<3>(colors, count, t, points);
-        WriteBlock(pixels, counted, points, four, block);
-        return;
+            RefineFit<3>(lanes, axis, points, entryOf);
+    } else if (four) {
+        SplitFit<4>(colors, keys, counted, axis, points);
+        NearestEntries<4>(lanes, points, entryOf);
+    } else {
+        SplitFit<3>(colors, keys, counted, axis, points);
+        NearestEntries<3>(lanes, points, entryOf);
     }
-    // Rank along the axis by keys of the projection and pixel number (distinct, and in a
-    // fixed-length loop the compiler vectorises); equal colours project alike, so they end
-    // up side by side. Pixels not counted rank last.
-    int32_t key[16];
-    for (int i = 0; i < 16; ++i)
-        key[i] = i < count ? static_cast<int32_t>((t[i] + 1024.0f) * 1024.0f) << 4 | i : INT32_MAX; // |t| <= 765
-    int order[16];
-    for (int i = 0; i < 16; ++i) {
-        int rank = 0;
-        for (int j = 0; j < 16; ++j)
-            rank += key[j] < key[i];
-        order[rank] = i;
-    }
-    Ordered ordered;
-    ordered.count = count;
-    float projection[16];
-    for (int c = 0; c < 3; ++c)
-        ordered.prefix[0][c] = 0;
-    for (int i = 0; i < count; ++i) {
-        const int pixel = order[i];
-        projection[i] = t[pixel];
-        if (i == 0 || keys[pixel] != keys[order[i - 1]])
-            ordered.groupStart[ordered.groups++] = i;
-        for (int c = 0; c < 3; ++c)
-            ordered.prefix[i + 1][c] = ordered.prefix[i][c] + colors[pixel][c];
-    }
-    ordered.groupStart[ordered.groups] = count;
-    if (four)
-        FitSplit<4>(ordered, projection, points);
-    else
-        FitSplit<3>(ordered, projection, points);
-    WriteBlock(pixels, counted, points, four, block);
+    WriteBlock(lanes, points, entryOf, four, block);
 }
 
 } // namespace texture
