@@ -25,12 +25,25 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb, uint32_t total)
     return out;
 }
 
+void ColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4])
+{
+    palette[0] = Unpack565(c0);
+    palette[1] = Unpack565(c1);
+    if (fourColors) {
+        palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
+        palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
+    } else {
+        palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
+        palette[3] = 0;
+    }
+}
+
 void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint32_t pixels[16])
 {
     const uint16_t c0 = static_cast<uint16_t>(block[0] | block[1] << 8);
     const uint16_t c1 = static_cast<uint16_t>(block[2] | block[3] << 8);
     uint32_t palette[4];
-    DxtColorPalette(c0, c1, c0 > c1 || !allowTransparent, palette);
+    ColorPalette(c0, c1, c0 > c1 || !allowTransparent, palette);
     for (int i = 0; i < 16; ++i)
         pixels[i] = palette[(block[4 + i / 4] >> (2 * (i % 4))) & 3];
 }
@@ -102,18 +115,6 @@ void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
 
 } // namespace
 
-void DxtColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4])
-{
-    palette[0] = Unpack565(c0);
-    palette[1] = Unpack565(c1);
-    if (fourColors) {
-        palette[2] = Mix(palette[0], palette[1], 2, 1, 3);
-        palette[3] = Mix(palette[0], palette[1], 1, 2, 3);
-    } else {
-        palette[2] = Mix(palette[0], palette[1], 1, 1, 2);
-        palette[3] = 0;
-    }
-}
 
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16])
 {

@@ -20,11 +20,6 @@ void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16]);
 // extremes (or, where closer, between the extremes other than 0 and 255).
 void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block);
 
-// The colour palette of end points c0 and c1 (5:6:5) as the decoder makes it: with
-// fourColors the colours at thirds between them, otherwise their midpoint and transparent
-// black. Entries round to nearest.
-void DxtColorPalette(uint16_t c0, uint16_t c1, bool fourColors, uint32_t palette[4]);
-
 // Whole images: width and height in pixels, blocks row by row, rowPitch bytes apart.
 // Edge blocks of sizes that are not multiples of 4 repeat the last row and column.
 void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t rowPitch, uint32_t width, uint32_t height,

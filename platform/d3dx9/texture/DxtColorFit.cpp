@@ -48,37 +48,24 @@ inline Int4 ExpandChannel(Int4 value, int bits)
 
 inline float Clamp255(float value) { return value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value); }
 
-// The palette entries in order from the low end point to the high one: each entry's weight
-// of the low end point, and the decoder's rounding of the entry (exact integer division, also
-// on vectors of whole numbers: 1/3 rounded up never takes a multiple of 3 below its third).
+// The palette entries in order from the low end point to the high one, evenly spaced (entry k
+// of n weighs the low end point 1 - k / (n - 1)), with the decoder's rounding (exact integer
+// division, also on vectors of whole numbers: 1/3 rounded up never takes a multiple of 3 below
+// its third).
 template <int Entries>
 struct Palette;
 
 template <>
 struct Palette<4> {
-    static constexpr float kLowWeight[4] = {1.0f, 2.0f / 3.0f, 1.0f / 3.0f, 0.0f};
     static int Entry(int k, int low, int high)
     {
         return k == 0 ? low : k == 1 ? (2 * low + high + 1) / 3 : k == 2 ? (low + 2 * high + 1) / 3 : high;
-    }
-    static Float4 Entry(int k, Float4 low, Float4 high)
-    {
-        const float third = 0.33333334f;
-        return k == 0   ? low
-               : k == 1 ? ToFloat(ToInt((2 * low + high + 1) * third))
-               : k == 2 ? ToFloat(ToInt((low + 2 * high + 1) * third))
-                        : high;
     }
 };
 
 template <>
 struct Palette<3> {
-    static constexpr float kLowWeight[3] = {1.0f, 0.5f, 0.0f};
     static int Entry(int k, int low, int high) { return k == 0 ? low : k == 1 ? (low + high + 1) / 2 : high; }
-    static Float4 Entry(int k, Float4 low, Float4 high)
-    {
-        return k == 0 ? low : k == 1 ? ToFloat(ToInt((low + high + 1) * 0.5f)) : high;
-    }
 };
 
 // End points per channel, in 5 or 6 bits.
@@ -97,68 +84,59 @@ struct Lanes {
     float count;
 };
 
-// The least-squares end points of pixels given their palette entries, before rounding, and
-// the sums they come from: each entry's pixel count and colour sum; over all pixels, the
-// squared weights of the low and high end points and their product (aa, bb, ab), and each
-// weight times the colour (ax, bx).
-template <int Entries>
-struct Solution {
-    float count[Entries];
-    float sum[Entries][3];
-    float aa, bb, ab;
-    float ax[3], bx[3];
-    float low[3], high[3];
+// The normal equations of the end points: over the counted pixels, with w a pixel's weight
+// of the low end point in its palette entry (1 - w of the high one), the sums of w^2,
+// (1 - w)^2 and w (1 - w), and of w and 1 - w times each channel; and the colour sums.
+struct Normal {
+    float aa = 0, bb = 0, ab = 0;
+    float ax[3] = {0, 0, 0}, bx[3];
+    float count;
+    float total[3];
 };
 
-// Solves from count and sum. Both end points are at the mean when all pixels take one entry.
-template <int Entries>
-void Solve(Solution<Entries>& s)
+// The least-squares end points (0 to 255 a channel, before rounding); both at the mean when
+// all pixels take one entry.
+void Solve(const Normal& normal, float low[3], float high[3])
 {
-    s.aa = s.bb = s.ab = 0;
-    float total[3] = {0, 0, 0}, n = 0;
-    for (int c = 0; c < 3; ++c)
-        s.ax[c] = 0;
-    for (int k = 0; k < Entries; ++k) {
-        const float w = Palette<Entries>::kLowWeight[k], v = 1.0f - w;
-        s.aa += s.count[k] * w * w, s.bb += s.count[k] * v * v, s.ab += s.count[k] * w * v;
-        n += s.count[k];
-        for (int c = 0; c < 3; ++c) {
-            s.ax[c] += w * s.sum[k][c];
-            total[c] += s.sum[k][c];
-        }
+    const float determinant = normal.aa * normal.bb - normal.ab * normal.ab;
+    if (determinant < 1e-3f) {
+        for (int c = 0; c < 3; ++c)
+            low[c] = high[c] = normal.total[c] / normal.count;
+        return;
     }
-    const float determinant = s.aa * s.bb - s.ab * s.ab;
-    const float inverse = determinant > 1e-3f ? 1.0f / determinant : 0.0f;
+    const float inverse = 1.0f / determinant;
     for (int c = 0; c < 3; ++c) {
-        s.bx[c] = total[c] - s.ax[c];
-        if (inverse == 0.0f) {
-            s.low[c] = s.high[c] = total[c] / n;
-            continue;
-        }
-        s.low[c] = Clamp255((s.ax[c] * s.bb - s.bx[c] * s.ab) * inverse);
-        s.high[c] = Clamp255((s.bx[c] * s.aa - s.ax[c] * s.ab) * inverse);
+        low[c] = Clamp255((normal.ax[c] * normal.bb - normal.bx[c] * normal.ab) * inverse);
+        high[c] = Clamp255((normal.bx[c] * normal.aa - normal.ax[c] * normal.ab) * inverse);
     }
 }
 
+// The part of a channel's squared error that depends on the end points a and b (8-bit), the
+// palette entries taken as exact thirds (or halves).
+inline float ChannelError(const Normal& normal, int c, float a, float b)
+{
+    return a * (a * normal.aa + 2 * b * normal.ab - 2 * normal.ax[c]) + b * (b * normal.bb - 2 * normal.bx[c]);
+}
+
+inline Float4 ChannelError(const Normal& normal, int c, Float4 a, Float4 b)
+{
+    return a * (a * normal.aa + 2 * b * normal.ab - 2 * normal.ax[c]) + b * (b * normal.bb - 2 * normal.bx[c]);
+}
+
 // Rounds each channel of the least-squares end points down or up, whichever of the four
-// choices (one a vector lane) decodes closest with the decoder's rounding.
-template <int Entries>
-void RoundEndPoints(const Solution<Entries>& s, EndPoints& points)
+// choices (one a vector lane) gives the least error.
+void RoundEndPoints(const Normal& normal, const float lowPoint[3], const float highPoint[3], EndPoints& points)
 {
     for (int c = 0; c < 3; ++c) {
         const int bits = kChannelBits[c], maximum = (1 << bits) - 1;
         const float scale = static_cast<float>(maximum) / 255.0f;
-        const int lowFloor = static_cast<int>(s.low[c] * scale), highFloor = static_cast<int>(s.high[c] * scale);
+        const int lowFloor = static_cast<int>(lowPoint[c] * scale), highFloor = static_cast<int>(highPoint[c] * scale);
         Int4 low = Int4{0, 1, 0, 1} + lowFloor, high = Int4{0, 0, 1, 1} + highFloor;
         const Int4 lowOver = low > maximum, highOver = high > maximum;
         low = (lowOver & maximum) | (~lowOver & low);
         high = (highOver & maximum) | (~highOver & high);
-        const Float4 a = ToFloat(ExpandChannel(low, bits)), b = ToFloat(ExpandChannel(high, bits));
-        Float4 error = Splat(0);
-        for (int k = 0; k < Entries; ++k) {
-            const Float4 p = Palette<Entries>::Entry(k, a, b);
-            error += p * (s.count[k] * p - 2.0f * s.sum[k][c]);
-        }
+        const Float4 error =
+            ChannelError(normal, c, ToFloat(ExpandChannel(low, bits)), ToFloat(ExpandChannel(high, bits)));
         int best = 0;
         for (int choice = 1; choice < 4; ++choice)
             best = error[choice] < error[best] ? choice : best;
@@ -167,59 +145,71 @@ void RoundEndPoints(const Solution<Entries>& s, EndPoints& points)
     }
 }
 
+// Least-squares end points, rounded.
+void FitEndPoints(const Normal& normal, EndPoints& points)
+{
+    float low[3], high[3];
+    Solve(normal, low, high);
+    RoundEndPoints(normal, low, high, points);
+}
+
 // Gives each pixel its nearest palette entry of the end points (in order from the low end
-// point); returns the sum of squared distances over the counted pixels.
+// point); returns the sum of squared distances over the counted pixels. The entries lie
+// evenly on a line, so a pixel's distances to them fall and then rise: its nearest entry is
+// the number of steps along the palette that bring it closer.
 template <int Entries>
 float NearestEntries(const Lanes& lanes, const EndPoints& points, Float4 entryOf[4])
 {
-    float entry[Entries][3];
+    Float4 entry[Entries][3];
     for (int c = 0; c < 3; ++c) {
         const int a = ExpandChannel(points.low[c], kChannelBits[c]);
         const int b = ExpandChannel(points.high[c], kChannelBits[c]);
         for (int k = 0; k < Entries; ++k)
-            entry[k][c] = static_cast<float>(Palette<Entries>::Entry(k, a, b));
+            entry[k][c] = Splat(static_cast<float>(Palette<Entries>::Entry(k, a, b)));
     }
     Float4 total = Splat(0);
     for (int j = 0; j < 4; ++j) {
-        Float4 best = Splat(1e30f), bestEntry = Splat(0);
+        Float4 previous = Splat(0), best = Splat(0), steps = Splat(0);
         for (int k = 0; k < Entries; ++k) {
             const Float4 dr = lanes.channel[0][j] - entry[k][0], dg = lanes.channel[1][j] - entry[k][1],
                          db = lanes.channel[2][j] - entry[k][2];
             const Float4 distance = dr * dr + dg * dg + db * db;
-            const Int4 closer = distance < best;
-            best = Select(closer, distance, best);
-            bestEntry = Select(closer, Splat(static_cast<float>(k)), bestEntry);
+            if (k == 0) {
+                best = distance;
+            } else {
+                const Int4 closer = distance < previous;
+                steps += Select(closer, Splat(1), Splat(0));
+                best = Select(distance < best, distance, best);
+            }
+            previous = distance;
         }
-        entryOf[j] = bestEntry;
+        entryOf[j] = steps;
         total += best * lanes.weight[j];
     }
     return Sum(total);
 }
 
+// The normal equations for the pixels' entries.
 template <int Entries>
-void SolveEntries(const Lanes& lanes, const Float4 entryOf[4], Solution<Entries>& s)
+Normal NormalOfEntries(const Lanes& lanes, const Float4 entryOf[4])
 {
-    // The last entry takes what the others leave of the totals.
-    float count = lanes.count, rest[3] = {lanes.total[0], lanes.total[1], lanes.total[2]};
-    for (int k = 0; k + 1 < Entries; ++k) {
-        Float4 n = Splat(0), sum[3] = {Splat(0), Splat(0), Splat(0)};
-        for (int j = 0; j < 4; ++j) {
-            const Float4 w = Select(entryOf[j] == static_cast<float>(k), lanes.weight[j], Splat(0));
-            n += w;
-            for (int c = 0; c < 3; ++c)
-                sum[c] += w * lanes.channel[c][j];
-        }
-        s.count[k] = Sum(n);
-        count -= s.count[k];
-        for (int c = 0; c < 3; ++c) {
-            s.sum[k][c] = Sum(sum[c]);
-            rest[c] -= s.sum[k][c];
-        }
+    Float4 aa = Splat(0), bb = Splat(0), ab = Splat(0), ax[3] = {Splat(0), Splat(0), Splat(0)};
+    for (int j = 0; j < 4; ++j) {
+        const Float4 w = 1.0f - entryOf[j] * (1.0f / (Entries - 1)), v = 1.0f - w;
+        const Float4 weighted = lanes.weight[j] * w;
+        aa += weighted * w, ab += weighted * v, bb += lanes.weight[j] * v * v;
+        for (int c = 0; c < 3; ++c)
+            ax[c] += weighted * lanes.channel[c][j];
     }
-    s.count[Entries - 1] = count;
-    for (int c = 0; c < 3; ++c)
-        s.sum[Entries - 1][c] = rest[c];
-    Solve<Entries>(s);
+    Normal normal;
+    normal.aa = Sum(aa), normal.bb = Sum(bb), normal.ab = Sum(ab);
+    normal.count = lanes.count;
+    for (int c = 0; c < 3; ++c) {
+        normal.ax[c] = Sum(ax[c]);
+        normal.bx[c] = lanes.total[c] - normal.ax[c];
+        normal.total[c] = lanes.total[c];
+    }
+    return normal;
 }
 
 // Rounds of "solve the end points for the pixels' entries, then give each pixel its nearest
@@ -249,14 +239,11 @@ void RefineFit(const Lanes& lanes, const float axis[3], EndPoints& points, Float
         place = Select(place < 0, Splat(0), Select(place > Entries - 0.5f, Splat(Entries - 0.5f), place));
         entryOf[j] = ToFloat(ToInt(place));
     }
-    Solution<Entries> s;
-    SolveEntries<Entries>(lanes, entryOf, s);
-    RoundEndPoints<Entries>(s, points);
+    FitEndPoints(NormalOfEntries<Entries>(lanes, entryOf), points);
     float error = NearestEntries<Entries>(lanes, points, entryOf);
     for (int round = 0; round < kRefinements; ++round) {
         EndPoints candidate;
-        SolveEntries<Entries>(lanes, entryOf, s);
-        RoundEndPoints<Entries>(s, candidate);
+        FitEndPoints(NormalOfEntries<Entries>(lanes, entryOf), candidate);
         Float4 candidateEntries[4];
         const float candidateError = NearestEntries<Entries>(lanes, candidate, candidateEntries);
         if (candidateError >= error)
@@ -275,37 +262,45 @@ struct Ordered {
     int prefix[17][3];  // colour sums of the first m pixels
 };
 
-// The solution for a split of the ordered pixels: boundary[k] is the first pixel of the run
-// after run k.
+// The normal equations for a split of the ordered pixels: boundary[k] is the first pixel of
+// the run after run k, the runs taking the palette entries in order.
 template <int Entries>
-void SolveSplit(const Ordered& ordered, const int boundary[Entries - 1], Solution<Entries>& s)
+Normal NormalOfSplit(const Ordered& ordered, const int boundary[Entries - 1])
 {
+    Normal normal;
+    normal.count = static_cast<float>(ordered.count);
     int begin = 0;
     for (int k = 0; k < Entries; ++k) {
         const int end = k + 1 < Entries ? boundary[k] : ordered.count;
-        s.count[k] = static_cast<float>(end - begin);
+        const float n = static_cast<float>(end - begin);
+        const float w = 1.0f - static_cast<float>(k) / (Entries - 1), v = 1.0f - w;
+        normal.aa += n * w * w, normal.bb += n * v * v, normal.ab += n * w * v;
         for (int c = 0; c < 3; ++c)
-            s.sum[k][c] = static_cast<float>(ordered.prefix[end][c] - ordered.prefix[begin][c]);
+            normal.ax[c] += w * static_cast<float>(ordered.prefix[end][c] - ordered.prefix[begin][c]);
         begin = end;
     }
-    Solve<Entries>(s);
+    for (int c = 0; c < 3; ++c) {
+        normal.total[c] = static_cast<float>(ordered.prefix[ordered.count][c]);
+        normal.bx[c] = normal.total[c] - normal.ax[c];
+    }
+    return normal;
 }
 
-// The error of a split with its end points rounded to nearest, taking the palette entries as
-// exact thirds (or halves): the part of the squared error that depends on the split, the
-// pixels' own sum of squares being the same for every split.
+// The error of a split with its end points rounded to nearest: the part of the squared error
+// that depends on the split, the pixels' own sum of squares being the same for every split.
 template <int Entries>
 float SplitError(const Ordered& ordered, const int boundary[Entries - 1])
 {
-    Solution<Entries> s;
-    SolveSplit<Entries>(ordered, boundary, s);
+    const Normal normal = NormalOfSplit<Entries>(ordered, boundary);
+    float low[3], high[3];
+    Solve(normal, low, high);
     float error = 0;
     for (int c = 0; c < 3; ++c) {
         const int bits = kChannelBits[c];
         const float scale = static_cast<float>((1 << bits) - 1) / 255.0f;
-        const float a = static_cast<float>(ExpandChannel(static_cast<int>(s.low[c] * scale + 0.5f), bits));
-        const float b = static_cast<float>(ExpandChannel(static_cast<int>(s.high[c] * scale + 0.5f), bits));
-        error += a * (a * s.aa + 2 * b * s.ab - 2 * s.ax[c]) + b * (b * s.bb - 2 * s.bx[c]);
+        const float a = static_cast<float>(ExpandChannel(static_cast<int>(low[c] * scale + 0.5f), bits));
+        const float b = static_cast<float>(ExpandChannel(static_cast<int>(high[c] * scale + 0.5f), bits));
+        error += ChannelError(normal, c, a, b);
     }
     return error;
 }
@@ -376,10 +371,20 @@ constexpr int kSearchSteps = 2;
 constexpr int kFewColors = 4;
 constexpr int kColorsForEverySplit = 3;
 
-// The fit of blocks of a few colours, from their counted pixels.
+// The fit of blocks of a few colours.
 template <int Entries>
-void SplitFit(const int colors[16][3], const uint32_t keys[16], int count, const float axis[3], EndPoints& points)
+void SplitFit(const uint32_t pixels[16], bool all, const float axis[3], EndPoints& points)
 {
+    int colors[16][3];
+    uint32_t keys[16];
+    int count = 0;
+    for (int i = 0; i < 16; ++i)
+        if (all || (pixels[i] >> 24) >= 128) {
+            keys[count] = pixels[i] & 0xFFFFFF;
+            for (int c = 0; c < 3; ++c)
+                colors[count][c] = static_cast<int>((pixels[i] >> (16 - 8 * c)) & 255);
+            ++count;
+        }
     // Rank along the axis by keys of the projection and pixel number (distinct, and in a
     // fixed-length loop the compiler vectorises); equal colours project alike, so they end
     // up side by side. Slots past the counted pixels rank last.
@@ -434,9 +439,7 @@ void SplitFit(const int colors[16][3], const uint32_t keys[16], int count, const
         }
     }
     PixelBoundaries<Entries>(ordered, groupBoundary, boundary);
-    Solution<Entries> s;
-    SolveSplit<Entries>(ordered, boundary, s);
-    RoundEndPoints<Entries>(s, points);
+    FitEndPoints(NormalOfSplit<Entries>(ordered, boundary), points);
 }
 
 // For every 8-bit value, the end points whose second palette entry decodes nearest to it.
@@ -566,37 +569,30 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
     for (int c = 0; c < 3; ++c)
         lanes.total[c] = Sum(sum[c]);
 
-    // The counted pixels, and their colours counted up to one more than few.
-    int colors[16][3];
-    uint32_t keys[16];
-    int counted = 0;
-    for (int i = 0; i < 16; ++i)
-        if (lanes.weight[i / 4][i % 4] != 0) {
-            keys[counted] = pixels[i] & 0xFFFFFF;
-            for (int c = 0; c < 3; ++c)
-                colors[counted][c] = static_cast<int>(lanes.channel[c][i / 4][i % 4]);
-            ++counted;
-        }
+    // Colours of the counted pixels, counted up to one more than few.
     uint32_t seen[kFewColors + 1];
     int distinct = 0;
-    for (int i = 0; i < counted && distinct <= kFewColors; ++i) {
+    for (int i = 0; i < 16 && distinct <= kFewColors; ++i) {
+        if (!four && (pixels[i] >> 24) < 128)
+            continue;
+        const uint32_t color = pixels[i] & 0xFFFFFF;
         bool known = false;
         for (int d = 0; d < distinct; ++d)
-            known = known || seen[d] == keys[i];
+            known = known || seen[d] == color;
         if (!known)
-            seen[distinct++] = keys[i];
+            seen[distinct++] = color;
     }
-
     EndPoints points{};
     Float4 entryOf[4];
     if (distinct <= 1) {
         // One colour (or none): the second entry of the table's end points.
-        if (counted > 0) {
+        if (distinct == 1) {
             const SingleColorTables& tables = Tables();
             for (int c = 0; c < 3; ++c) {
                 const SingleColorTable& table = (four ? tables.four : tables.three)[kChannelBits[c] == 6 ? 1 : 0];
-                points.low[c] = table.low[colors[0][c]];
-                points.high[c] = table.high[colors[0][c]];
+                const uint32_t value = (seen[0] >> (16 - 8 * c)) & 255;
+                points.low[c] = table.low[value];
+                points.high[c] = table.high[value];
             }
         }
         for (Float4& entry : entryOf)
@@ -617,10 +613,10 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
         else
             RefineFit<3>(lanes, axis, points, entryOf);
     } else if (four) {
-        SplitFit<4>(colors, keys, counted, axis, points);
+        SplitFit<4>(pixels, four, axis, points);
         NearestEntries<4>(lanes, points, entryOf);
     } else {
-        SplitFit<3>(colors, keys, counted, axis, points);
+        SplitFit<3>(pixels, four, axis, points);
         NearestEntries<3>(lanes, points, entryOf);
     }
     WriteBlock(lanes, points, entryOf, four, block);
