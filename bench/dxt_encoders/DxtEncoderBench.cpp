@@ -166,7 +166,7 @@ std::vector<GeneratedImage> ImagesUnder(const std::vector<std::filesystem::path>
             continue;
         }
         images.push_back({file.parent_path().filename().string() + "/" + file.filename().string(), decoded.width,
-                          decoded.height, std::move(decoded.pixels)});
+                          decoded.height, std::vector<uint32_t>(decoded.pixels.begin(), decoded.pixels.end())});
     }
     return images;
 }

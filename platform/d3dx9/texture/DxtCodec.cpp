@@ -115,7 +115,6 @@ void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
 
 } // namespace
 
-
 void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16])
 {
     if (kind == DxtKind::Dxt1) {

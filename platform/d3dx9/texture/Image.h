@@ -4,9 +4,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace texture {
+
+// An allocator whose vectors leave the elements that resize adds uninitialised: decoders and
+// filters write every pixel they ask room for, so zero-filling it first is wasted work.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {}
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// Pixels 0xAARRGGBB, rows packed. resize leaves new pixels unwritten.
+using PixelBuffer = std::vector<uint32_t, UninitializedAllocator<uint32_t>>;
 
 enum class ImageFileFormat : uint8_t { Bmp, Tga, Png, Jpeg, Dds };
 
@@ -16,7 +46,7 @@ enum class SourceFormat : uint8_t { Opaque32, Alpha32, Dxt1, Dxt3, Dxt5 };
 struct Image {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint32_t> pixels;
+    PixelBuffer pixels;
     SourceFormat sourceFormat = SourceFormat::Opaque32;
     ImageFileFormat fileFormat = ImageFileFormat::Bmp;
     uint32_t fileMipLevels = 1;

@@ -56,7 +56,7 @@ uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 } // namespace
 
 void ResizeBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t targetWidth, uint32_t targetHeight,
-               std::vector<uint32_t>& out)
+               PixelBuffer& out)
 {
     const auto columns = AxisTaps(width, targetWidth);
     const auto rows = AxisTaps(height, targetHeight);
@@ -149,7 +149,7 @@ void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t*
     Halve<true>(pixels, width, height, out);
 }
 
-void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, std::vector<uint32_t>& out)
+void HalveBox(const uint32_t* pixels, uint32_t width, uint32_t height, PixelBuffer& out)
 {
     out.resize(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
     HalveBox(pixels, width, height, out.data());

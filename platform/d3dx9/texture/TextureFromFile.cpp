@@ -9,7 +9,6 @@
 #include "platform/win32/file_path.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -114,19 +113,17 @@ void ConvertAndHalve(D3DFORMAT format, const uint32_t* pixels, UINT width, UINT 
     }
 }
 
-// Fills every level from the top one; each next level's memory is written whole before it is
-// read, so it is taken uninitialised.
+// Fills every level from the top one.
 HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, const uint32_t* top, UINT width,
                    UINT height)
 {
-    std::unique_ptr<uint32_t[]> halves[2];
+    texture::PixelBuffer halves[2];
     const uint32_t* pixels = top;
     for (UINT level = 0; level < levels; ++level) {
         uint32_t* next = nullptr;
         if (level + 1 < levels) {
-            halves[level % 2].reset(
-                new uint32_t[static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2)]);
-            next = halves[level % 2].get();
+            halves[level % 2].resize(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
+            next = halves[level % 2].data();
         }
         D3DLOCKED_RECT locked{};
         HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
@@ -199,13 +196,13 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     const UINT fullChain = texture::FullMipCount(width, height);
     const UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT || MipLevels > fullChain) ? fullChain : MipLevels;
 
-    std::vector<uint32_t> top;
+    texture::PixelBuffer top;
     try {
         if (width == image.width && height == image.height)
             top.swap(image.pixels);
         else
             texture::ResizeBox(image.pixels.data(), image.width, image.height, width, height, top);
-        image.pixels = std::vector<uint32_t>();
+        image.pixels = texture::PixelBuffer();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

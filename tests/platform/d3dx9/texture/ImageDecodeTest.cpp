@@ -235,18 +235,18 @@ TEST(ImageResize, BoxFiltersDownUpAndHalves)
     // 4x2 of two colour halves to 2x1: each target pixel averages one 2x2 box.
     const std::vector<uint32_t> source = {0xFF000000, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF,
                                           0xFF0000FF, 0xFF000000, 0xFFFFFFFF, 0xFF000000};
-    std::vector<uint32_t> out;
+    PixelBuffer out;
     ResizeBox(source.data(), 4, 2, 2, 1, out);
-    EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000080, 0xFFBFBFBF}));
+    EXPECT_EQ(out, (PixelBuffer{0xFF000080, 0xFFBFBFBF}));
     HalveBox(source.data(), 4, 2, out);
-    EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000080, 0xFFBFBFBF}));
+    EXPECT_EQ(out, (PixelBuffer{0xFF000080, 0xFFBFBFBF}));
     // Enlarging 2x1 to 4x1 blends the two source pixels at the inner positions.
     const std::vector<uint32_t> pair = {0xFF000000, 0xFF0000FF};
     ResizeBox(pair.data(), 2, 1, 4, 1, out);
-    EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000000, 0xFF000040, 0xFF0000BF, 0xFF0000FF}));
+    EXPECT_EQ(out, (PixelBuffer{0xFF000000, 0xFF000040, 0xFF0000BF, 0xFF0000FF}));
     // A 1-wide level halves along its other side only.
     HalveBox(pair.data(), 1, 2, out);
-    EXPECT_EQ(out, (std::vector<uint32_t>{0xFF000080}));
+    EXPECT_EQ(out, (PixelBuffer{0xFF000080}));
     // Every width takes the exact (sum + 2) / 4 of its 2x2 block, on the vector path
     // for whole pairs and the general path for the edge.
     const Picture sample = SamplePicture(7, 4, 16);
@@ -268,6 +268,42 @@ TEST(ImageResize, BoxFiltersDownUpAndHalves)
     EXPECT_EQ(FullMipCount(2048, 2048), 12u);
     EXPECT_EQ(FullMipCount(8, 2), 4u);
     EXPECT_EQ(FullMipCount(1, 1), 1u);
+}
+
+// The vector path and the plain one (what builds without SSE2 take) give the exact 2x2
+// averages at every shape: odd and even sides, sides of 1, rows shorter than a vector.
+TEST(ImageResize, HalvingGivesTheSameAveragesWithAndWithoutVectors)
+{
+    const Picture sample = SamplePicture(13, 7, 16);
+    const uint32_t sizes[][2] = {{1, 1}, {1, 7}, {13, 1}, {2, 2},  {3, 3}, {4, 2},
+                                 {5, 4}, {8, 6}, {9, 7},  {12, 5}, {13, 7}};
+    for (const auto& size : sizes) {
+        const uint32_t width = size[0], height = size[1];
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                pixels.push_back(sample.pixels[y * 13 + x] ^ (x * 0x01030507u + y * 0x09000B0Du));
+        const uint32_t halfWidth = std::max(1u, width / 2), halfHeight = std::max(1u, height / 2);
+        std::vector<uint32_t> expected;
+        for (uint32_t y = 0; y < halfHeight; ++y)
+            for (uint32_t x = 0; x < halfWidth; ++x) {
+                const uint32_t x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                const uint32_t y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+                uint32_t pixel = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const auto at = [&](uint32_t px, uint32_t py) { return (pixels[py * width + px] >> shift) & 255; };
+                    pixel |= ((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4) << shift;
+                }
+                expected.push_back(pixel);
+            }
+        std::vector<uint32_t> vector(expected.size() + 1, 0xDEADBEEF), plain(expected.size() + 1, 0xDEADBEEF);
+        HalveBox(pixels.data(), width, height, vector.data());
+        HalveBoxPlain(pixels.data(), width, height, plain.data());
+        EXPECT_EQ(vector.back(), 0xDEADBEEF) << width << "x" << height << ": wrote past the level";
+        vector.pop_back(), plain.pop_back();
+        EXPECT_EQ(vector, expected) << width << "x" << height;
+        EXPECT_EQ(plain, expected) << width << "x" << height;
+    }
 }
 
 TEST(PixelConvert, WritesEachFormat)

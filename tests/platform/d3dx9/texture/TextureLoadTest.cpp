@@ -129,8 +129,11 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
     };
     for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
         std::vector<uint32_t> reference = picture.pixels;
-        if (c.width != picture.width || c.height != picture.height)
-            texture::ResizeBox(picture.pixels.data(), picture.width, picture.height, c.width, c.height, reference);
+        if (c.width != picture.width || c.height != picture.height) {
+            texture::PixelBuffer resized;
+            texture::ResizeBox(picture.pixels.data(), picture.width, picture.height, c.width, c.height, resized);
+            reference.assign(resized.begin(), resized.end());
+        }
         for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
             const UINT bytesPerTexel = format == D3DFMT_X8R8G8B8 ? 4 : 2;
             IDirect3DTexture9* texture = nullptr;
