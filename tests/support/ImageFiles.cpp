@@ -315,8 +315,10 @@ std::vector<uint8_t> MakeJpeg(const Picture& picture, int quality)
     return out;
 }
 
-std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, uint32_t fourCC, const std::vector<uint8_t>& data,
-                             uint32_t mipCount)
+namespace {
+
+std::vector<uint8_t> DdsFile(uint32_t width, uint32_t height, uint32_t mipCount, uint32_t formatFlags, uint32_t fourCC,
+                             uint32_t bitCount, const uint32_t masks[4], const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
     PutU32(out, 124);
@@ -329,17 +331,31 @@ std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, uint32_t fourCC, c
     for (int i = 0; i < 11; ++i)
         PutU32(out, 0);
     PutU32(out, 32);
-    if (fourCC != 0) {
-        PutU32(out, 0x4), PutU32(out, fourCC);
-        for (int i = 0; i < 5; ++i)
-            PutU32(out, 0);
-    } else {
-        PutU32(out, 0x41), PutU32(out, 0), PutU32(out, 32);
-        PutU32(out, 0xFF0000), PutU32(out, 0xFF00), PutU32(out, 0xFF), PutU32(out, 0xFF000000);
-    }
+    PutU32(out, formatFlags), PutU32(out, fourCC), PutU32(out, bitCount);
+    for (int i = 0; i < 4; ++i)
+        PutU32(out, masks[i]);
     PutU32(out, 0x1000), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0);
     out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, uint32_t fourCC, const std::vector<uint8_t>& data,
+                             uint32_t mipCount)
+{
+    if (fourCC != 0) {
+        const uint32_t none[4] = {0, 0, 0, 0};
+        return DdsFile(width, height, mipCount, 0x4, fourCC, 0, none, data);
+    }
+    const DdsLayout argb{0x41, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    return MakeDdsUncompressed(width, height, argb, data);
+}
+
+std::vector<uint8_t> MakeDdsUncompressed(uint32_t width, uint32_t height, const DdsLayout& layout,
+                                         const std::vector<uint8_t>& data)
+{
+    return DdsFile(width, height, 1, layout.flags, 0, layout.bitCount, layout.masks, data);
 }
 
 } // namespace image_files

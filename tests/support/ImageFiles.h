@@ -29,4 +29,15 @@ std::vector<uint8_t> MakeJpeg(const Picture& picture, int quality);
 std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, uint32_t fourCC, const std::vector<uint8_t>& data,
                              uint32_t mipCount);
 
+// An uncompressed DDS of one pixel layout: format flags (0x40 RGB, 0x1 alpha pixels, 0x20000
+// luminance, 0x2 alpha only), bits a pixel and the red, green, blue and alpha masks; data
+// holds the pixels as stored.
+struct DdsLayout {
+    uint32_t flags;
+    uint32_t bitCount;
+    uint32_t masks[4];
+};
+std::vector<uint8_t> MakeDdsUncompressed(uint32_t width, uint32_t height, const DdsLayout& layout,
+                                         const std::vector<uint8_t>& data);
+
 } // namespace image_files

@@ -70,6 +70,19 @@ DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& image);
 DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& image);
 DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image);
 
+// Pixels that a file stores as the image holds them (0xAARRGGBB rows, packed), so they need
+// no decoding: rows points into the file's data; opaque when the stored alpha bytes carry
+// nothing and read as 255.
+struct StoredPixels {
+    const uint8_t* rows = nullptr;
+    bool opaque = false;
+};
+
+// For a DDS file of 32-bit A8R8G8B8 or X8R8G8B8 pixels on a little-endian machine: true, with
+// the image's size and formats (no pixels) as DecodeImage gives them and where the pixels
+// are. False for every other file, which DecodeImage decodes.
+bool FindStoredPixels(const uint8_t* data, size_t size, Image& image, StoredPixels& stored);
+
 // Picks the decoder from the file's signature ("BM", PNG, JPEG, "DDS "); anything else
 // is tried as TGA, which has none.
 DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image);

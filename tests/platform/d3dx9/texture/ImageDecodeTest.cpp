@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -163,6 +164,70 @@ TEST(ImageDecode, DecodesDdsCompressedAndUncompressed)
     ASSERT_EQ(DecodeImage(uncompressed.data(), uncompressed.size(), image), DecodeStatus::Ok);
     EXPECT_EQ(image.sourceFormat, SourceFormat::Alpha32);
     ExpectPixels(image, picture);
+}
+
+// Every channel layout a DDS file stores uncompressed pixels in, the common 32-bit ones
+// included (those are copied whole): each channel read from its mask and scaled to 8 bits,
+// missing alpha opaque, luminance on all three colours.
+TEST(ImageDecode, DecodesDdsOfEveryChannelLayout)
+{
+    struct Case {
+        const char* name;
+        DdsLayout layout;
+    };
+    const Case cases[] = {
+        {"A8R8G8B8", {0x41, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}}},
+        {"X8R8G8B8", {0x40, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}}},
+        {"X8R8G8B8 without alpha mask", {0x40, 32, {0xFF0000, 0xFF00, 0xFF, 0}}},
+        {"A8B8G8R8", {0x41, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}}},
+        {"A2R10G10B10", {0x41, 32, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}}},
+        {"R8G8B8", {0x40, 24, {0xFF0000, 0xFF00, 0xFF, 0}}},
+        {"R5G6B5", {0x40, 16, {0xF800, 0x7E0, 0x1F, 0}}},
+        {"A1R5G5B5", {0x41, 16, {0x7C00, 0x3E0, 0x1F, 0x8000}}},
+        {"A4R4G4B4", {0x41, 16, {0xF00, 0xF0, 0xF, 0xF000}}},
+        {"L8", {0x20000, 8, {0xFF, 0, 0, 0}}},
+        {"A8L8", {0x20001, 16, {0xFF, 0, 0, 0xFF00}}},
+        {"A8", {0x2, 8, {0, 0, 0, 0xFF}}},
+    };
+    const uint32_t width = 7, height = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DdsLayout& layout = c.layout;
+        const bool luminance = (layout.flags & 0x20000) != 0, alphaOnly = (layout.flags & 0x20040) == 0;
+        const bool alpha = (layout.flags & 0x3) != 0 && layout.masks[3] != 0;
+        std::vector<uint8_t> data;
+        std::vector<uint32_t> expected;
+        for (uint32_t i = 0; i < width * height; ++i) {
+            const uint32_t source = 0x9E3779B9u * (i + 1) ^ 0x5A17C3E1u; // four unrelated 8-bit channels
+            const uint32_t channel[4] = {source >> 16 & 255, source >> 8 & 255, source & 255, source >> 24};
+            uint32_t stored = 0, pixel = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t mask = layout.masks[k];
+                if (mask == 0)
+                    continue;
+                const int shift = std::countr_zero(mask), bits = std::popcount(mask);
+                // The top `bits` bits of the channel (repeated to fill more than 8).
+                const uint32_t value =
+                    bits <= 8 ? channel[k] >> (8 - bits) : (channel[k] << (bits - 8) | channel[k] >> (16 - bits));
+                stored |= value << shift;
+                const uint32_t maximum = (1u << std::min(bits, 8)) - 1;
+                const uint32_t scaled = bits <= 8 ? (value * 255 + maximum / 2) / maximum : channel[k];
+                pixel |= scaled << (k == 3 ? 24 : 16 - 8 * k);
+            }
+            if (luminance)
+                pixel = (pixel & 0xFF000000u) | (pixel >> 16 & 255) * 0x010101u;
+            if (!alpha && !alphaOnly)
+                pixel |= 0xFF000000u;
+            for (uint32_t b = 0; b < layout.bitCount / 8; ++b)
+                data.push_back(static_cast<uint8_t>(stored >> (8 * b)));
+            expected.push_back(pixel);
+        }
+        const std::vector<uint8_t> file = MakeDdsUncompressed(width, height, layout, data);
+        Image image;
+        ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok);
+        EXPECT_EQ(image.sourceFormat, alpha || alphaOnly ? SourceFormat::Alpha32 : SourceFormat::Opaque32);
+        EXPECT_EQ(std::vector<uint32_t>(image.pixels.begin(), image.pixels.end()), expected);
+    }
 }
 
 TEST(ImageDecode, DecodesTheCorpusImages)
