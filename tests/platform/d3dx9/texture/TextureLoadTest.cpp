@@ -114,57 +114,76 @@ std::vector<uint32_t> HalveWhole(const std::vector<uint32_t>& pixels, uint32_t w
 TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
 {
     // Several bands of rows per level at 600 and 1024 wide, with detail down to single
-    // pixels so any row or band put out of place changes the halved levels.
+    // pixels so any row or band put out of place changes the halved levels; alpha varies too.
+    // DDS files of 32-bit pixels go straight into A8R8G8B8 and X8R8G8B8 levels of their own
+    // size (an X8R8G8B8 file's alpha bytes carry nothing and read as opaque); the PNG and the
+    // scaled sizes are decoded first. Every way gives the levels of converting and halving the
+    // decoded image whole.
     Picture picture{600, 500, {}};
     for (uint32_t y = 0; y < picture.height; ++y)
         for (uint32_t x = 0; x < picture.width; ++x) {
             const uint32_t hash = (x * 2654435761u) ^ (y * 40503u + (x >> 3) * 977u);
-            picture.pixels.push_back(0xFF000000u | (x & 255) << 16 | (y & 255) << 8 | (hash >> 13 & 255));
+            picture.pixels.push_back((hash >> 5 & 255) << 24 | (x & 255) << 16 | (y & 255) << 8 | (hash >> 13 & 255));
         }
-    const std::string path = Write("bands.png", MakePng(picture, false));
+    std::vector<uint8_t> stored(picture.pixels.size() * 4);
+    std::memcpy(stored.data(), picture.pixels.data(), stored.size());
+    const DdsLayout xrgb{0x40, 32, {0xFF0000, 0xFF00, 0xFF, 0}};
+    Picture opaque = picture;
+    for (uint32_t& pixel : opaque.pixels)
+        pixel |= 0xFF000000u;
+    struct File {
+        std::string path;
+        const Picture* decoded;
+    };
+    const File files[] = {
+        {Write("bands.png", MakePng(picture, false)), &opaque},
+        {Write("argb.dds", MakeDds(picture.width, picture.height, 0, stored, 1)), &picture},
+        {Write("xrgb.dds", MakeDdsUncompressed(picture.width, picture.height, xrgb, stored)), &opaque},
+    };
     struct Case {
         UINT size;
         UINT width;
         UINT height;
     };
-    for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
-        std::vector<uint32_t> reference = picture.pixels;
-        if (c.width != picture.width || c.height != picture.height) {
-            texture::PixelBuffer resized;
-            texture::ResizeBox(picture.pixels.data(), picture.width, picture.height, c.width, c.height, resized);
-            reference.assign(resized.begin(), resized.end());
-        }
-        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
-            const UINT bytesPerTexel = format == D3DFMT_X8R8G8B8 ? 4 : 2;
-            IDirect3DTexture9* texture = nullptr;
-            ASSERT_EQ(Load(path, c.size, 3, format, &texture), D3D_OK);
-            std::vector<uint32_t> level = reference;
-            UINT width = c.width, height = c.height;
-            for (UINT index = 0; index < 3; ++index) {
-                D3DSURFACE_DESC desc{};
-                texture->GetLevelDesc(index, &desc);
-                ASSERT_EQ(desc.Width, width);
-                ASSERT_EQ(desc.Height, height);
-                std::vector<uint8_t> expected(size_t{width} * height * bytesPerTexel);
-                texture::ConvertPixels(format, level.data(), width, height, expected.data(), width * bytesPerTexel);
-                D3DLOCKED_RECT locked{};
-                ASSERT_EQ(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-                UINT wrongRows = 0, firstWrongRow = 0;
-                for (UINT y = 0; y < height; ++y)
-                    if (std::memcmp(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                                    &expected[size_t{y} * width * bytesPerTexel], width * bytesPerTexel) != 0 &&
-                        wrongRows++ == 0)
-                        firstWrongRow = y;
-                texture->UnlockRect(index);
-                EXPECT_EQ(wrongRows, 0u) << width << "x" << height << " format " << format << ", first at row "
-                                         << firstWrongRow;
-                level = HalveWhole(level, width, height);
-                width = std::max(1u, width / 2);
-                height = std::max(1u, height / 2);
+    for (const File& file : files)
+        for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
+            std::vector<uint32_t> reference = file.decoded->pixels;
+            if (c.width != picture.width || c.height != picture.height) {
+                texture::PixelBuffer resized;
+                texture::ResizeBox(reference.data(), picture.width, picture.height, c.width, c.height, resized);
+                reference.assign(resized.begin(), resized.end());
             }
-            texture->Release();
+            for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+                SCOPED_TRACE(file.path + " format " + std::to_string(format) + " at " + std::to_string(c.width));
+                const UINT bytesPerTexel = format == D3DFMT_R5G6B5 ? 2 : 4;
+                IDirect3DTexture9* texture = nullptr;
+                ASSERT_EQ(Load(file.path, c.size, 3, format, &texture), D3D_OK);
+                std::vector<uint32_t> level = reference;
+                UINT width = c.width, height = c.height;
+                for (UINT index = 0; index < 3; ++index) {
+                    D3DSURFACE_DESC desc{};
+                    texture->GetLevelDesc(index, &desc);
+                    ASSERT_EQ(desc.Width, width);
+                    ASSERT_EQ(desc.Height, height);
+                    std::vector<uint8_t> expected(size_t{width} * height * bytesPerTexel);
+                    texture::ConvertPixels(format, level.data(), width, height, expected.data(), width * bytesPerTexel);
+                    D3DLOCKED_RECT locked{};
+                    ASSERT_EQ(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+                    UINT wrongRows = 0, firstWrongRow = 0;
+                    for (UINT y = 0; y < height; ++y)
+                        if (std::memcmp(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
+                                        &expected[size_t{y} * width * bytesPerTexel], width * bytesPerTexel) != 0 &&
+                            wrongRows++ == 0)
+                            firstWrongRow = y;
+                    texture->UnlockRect(index);
+                    EXPECT_EQ(wrongRows, 0u) << "level " << index << ", first at row " << firstWrongRow;
+                    level = HalveWhole(level, width, height);
+                    width = std::max(1u, width / 2);
+                    height = std::max(1u, height / 2);
+                }
+                texture->Release();
+            }
         }
-    }
 }
 
 TEST_F(TextureLoad, ConvertsToEveryRequestedFormat)
