@@ -145,7 +145,7 @@ void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
         bool transparent = false;
         for (int i = 0; i < 16; ++i)
             transparent = transparent || Channel(pixels[i], 24) < 128;
-        EncodeColorBlock(pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourColors,
+        EncodeColorBlock(pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourOrThreeColors,
                          block);
         return;
     }

@@ -548,7 +548,7 @@ void PrincipalAxis(const float covariance[6], float axis[3])
 
 void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* block)
 {
-    const bool four = mode == ColorFitMode::FourColors;
+    bool four = mode != ColorFitMode::ThreeColorsAndTransparent;
     Lanes lanes;
     Float4 sum[3] = {Splat(0), Splat(0), Splat(0)}, products[6], count = Splat(0);
     for (Float4& product : products)
@@ -613,10 +613,19 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
         else
             RefineFit<3>(lanes, axis, points, entryOf);
     } else if (four) {
-        SplitFit<4>(pixels, four, axis, points);
-        NearestEntries<4>(lanes, points, entryOf);
+        SplitFit<4>(pixels, true, axis, points);
+        const float error = NearestEntries<4>(lanes, points, entryOf);
+        if (mode == ColorFitMode::FourOrThreeColors) {
+            EndPoints three;
+            SplitFit<3>(pixels, true, axis, three);
+            Float4 threeEntries[4];
+            if (NearestEntries<3>(lanes, three, threeEntries) < error) {
+                points = three, four = false;
+                std::memcpy(entryOf, threeEntries, sizeof threeEntries);
+            }
+        }
     } else {
-        SplitFit<3>(pixels, four, axis, points);
+        SplitFit<3>(pixels, false, axis, points);
         NearestEntries<3>(lanes, points, entryOf);
     }
     WriteBlock(lanes, points, entryOf, four, block);

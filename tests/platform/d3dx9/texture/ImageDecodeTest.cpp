@@ -450,4 +450,128 @@ TEST(DxtCodec, Dxt1AndDxt5KeepFlatColoursAndAlpha)
         EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - i * 17), 19) << i; // within a seventh
 }
 
+// Blocks decoded from DXT hold colours the format can give back exactly; the encoder finds
+// their end points again (three-colour DXT1 blocks included, transparent pixels or not).
+TEST(DxtCodec, ReencodingDecodedBlocksGivesThemBack)
+{
+    uint32_t state = 12345;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (DxtKind kind : {DxtKind::Dxt1, DxtKind::Dxt3, DxtKind::Dxt5}) {
+        int changed = 0;
+        const int blocks = 3000;
+        for (int b = 0; b < blocks; ++b) {
+            uint8_t block[16];
+            for (uint8_t& byte : block)
+                byte = static_cast<uint8_t>(next());
+            uint32_t decoded[16], again[16];
+            DecodeDxtBlock(kind, block, decoded);
+            uint8_t encoded[16];
+            EncodeDxtBlock(kind, decoded, encoded);
+            DecodeDxtBlock(kind, encoded, again);
+            // Colour, and DXT1's transparency (alpha of DXT3 and DXT5 is not the point here).
+            const uint32_t compared = kind == DxtKind::Dxt1 ? 0xFFFFFFFFu : 0xFFFFFFu;
+            bool same = true;
+            for (int i = 0; i < 16; ++i)
+                same = same && (decoded[i] & compared) == (again[i] & compared);
+            changed += !same;
+        }
+        // The search over splits of four colours is not exhaustive: a rare block may move a little.
+        EXPECT_LE(changed, blocks / 500) << static_cast<int>(kind);
+    }
+}
+
+// A block of one colour decodes to the nearest colour any pair of end points gives, for every
+// channel value (the decoder's rounding of the entries between the end points included).
+TEST(DxtCodec, OneColourBlocksTakeTheNearestColourTheFormatHolds)
+{
+    // Best reachable error of each 8-bit value in a 5-bit and a 6-bit channel, by trying every
+    // pair of end points through the decoder (red holds 5 bits, green 6).
+    int best5[256], best6[256];
+    std::fill(std::begin(best5), std::end(best5), 255);
+    std::fill(std::begin(best6), std::end(best6), 255);
+    for (uint32_t a = 0; a < 64; ++a)
+        for (uint32_t b = 0; b < 64; ++b) {
+            const uint32_t c0 = (a & 31) << 11 | a << 5, c1 = (b & 31) << 11 | b << 5;
+            const uint8_t block[16] = {0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       static_cast<uint8_t>(c0),
+                                       static_cast<uint8_t>(c0 >> 8),
+                                       static_cast<uint8_t>(c1),
+                                       static_cast<uint8_t>(c1 >> 8),
+                                       0xE4,
+                                       0xE4,
+                                       0xE4,
+                                       0xE4};
+            uint32_t pixels[16];
+            DecodeDxtBlock(DxtKind::Dxt3, block, pixels);
+            for (int i = 0; i < 4; ++i) {
+                const int red = static_cast<int>(pixels[i] >> 16 & 255), green = static_cast<int>(pixels[i] >> 8 & 255);
+                for (int v = 0; v < 256; ++v) {
+                    if (a < 32 && b < 32)
+                        best5[v] = std::min(best5[v], std::abs(red - v));
+                    best6[v] = std::min(best6[v], std::abs(green - v));
+                }
+            }
+        }
+    for (DxtKind kind : {DxtKind::Dxt1, DxtKind::Dxt3, DxtKind::Dxt5})
+        for (int v = 0; v < 256; ++v) {
+            uint32_t flat[16], decoded[16];
+            std::fill(std::begin(flat), std::end(flat), 0xFF000000u | v << 16 | v << 8 | v);
+            uint8_t block[16];
+            EncodeDxtBlock(kind, flat, block);
+            DecodeDxtBlock(kind, block, decoded);
+            for (uint32_t pixel : decoded) {
+                ASSERT_EQ(std::abs(static_cast<int>(pixel >> 16 & 255) - v), best5[v]) << "red " << v;
+                ASSERT_EQ(std::abs(static_cast<int>(pixel >> 8 & 255) - v), best6[v]) << "green " << v;
+            }
+        }
+}
+
+// Alpha of 0 and 255 beside a narrow ramp: the six-level mode holds the extremes exactly and
+// spaces its levels over the ramp alone, well within an eighth of the whole range.
+TEST(DxtCodec, Dxt5KeepsFullyClearAndOpaqueBesideANarrowRamp)
+{
+    uint32_t pixels[16];
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t alpha = i == 0 ? 0 : i == 15 ? 255 : 100 + 3 * i;
+        pixels[i] = alpha << 24 | 0x406080;
+    }
+    uint8_t block[16];
+    uint32_t decoded[16];
+    EncodeDxtBlock(DxtKind::Dxt5, pixels, block);
+    DecodeDxtBlock(DxtKind::Dxt5, block, decoded);
+    EXPECT_EQ(decoded[0] >> 24, 0u);
+    EXPECT_EQ(decoded[15] >> 24, 255u);
+    for (int i = 1; i < 15; ++i)
+        EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - static_cast<int>(pixels[i] >> 24)), 4) << i;
+}
+
+// DXT1 blocks of many colours with transparent pixels: those below 128 alpha become transparent
+// black, the others opaque and within a quarter of their range (three evenly spaced entries)
+// and the rounding of the end points.
+TEST(DxtCodec, Dxt1KeepsTransparencyInBlocksOfManyColours)
+{
+    uint32_t pixels[16];
+    for (int i = 0; i < 16; ++i)
+        pixels[i] = (i % 5 == 0 ? 0x20u : 0xE0u) << 24 | (100 + 4 * i) << 16 | (160 - 3 * i) << 8 | (90 + 2 * i);
+    uint8_t block[8];
+    uint32_t decoded[16];
+    EncodeDxtBlock(DxtKind::Dxt1, pixels, block);
+    DecodeDxtBlock(DxtKind::Dxt1, block, decoded);
+    for (int i = 0; i < 16; ++i) {
+        if (i % 5 == 0) {
+            EXPECT_EQ(decoded[i], 0u) << i;
+            continue;
+        }
+        EXPECT_EQ(decoded[i] >> 24, 255u) << i;
+        EXPECT_LE(LargestChannelError(decoded[i] | 0xFF000000u, pixels[i] | 0xFF000000u), 60 / 4 + 4) << i;
+    }
+}
+
 } // namespace
