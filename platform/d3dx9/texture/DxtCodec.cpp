@@ -100,12 +100,19 @@ void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
             innerLowest = a < innerLowest ? a : innerLowest;
         }
     }
+    uint64_t indices = 0, sixIndices = 0;
+    if (highest == lowest) {
+        // One alpha (an opaque image, most often): both end points, every index 0.
+        block[0] = block[1] = static_cast<uint8_t>(highest);
+        for (int i = 0; i < 6; ++i)
+            block[2 + i] = 0;
+        return;
+    }
     if (innerLowest > innerHighest)
         innerLowest = innerHighest = 0; // only 0 and 255: the six-level mode's fixed entries
-    uint64_t indices = 0, sixIndices = 0;
     uint32_t a0 = highest, a1 = lowest;
     uint32_t error = AlphaIndices(pixels, a0, a1, indices);
-    if (highest != lowest && AlphaIndices(pixels, innerLowest, innerHighest, sixIndices) < error)
+    if (AlphaIndices(pixels, innerLowest, innerHighest, sixIndices) < error)
         a0 = innerLowest, a1 = innerHighest, indices = sixIndices;
     block[0] = static_cast<uint8_t>(a0);
     block[1] = static_cast<uint8_t>(a1);
