@@ -7,8 +7,10 @@
 // their colours in order along the axis into runs, one run an entry, as libsquish's cluster
 // fit does for every block: every split for up to three colours, else one boundary moved at a
 // time while the error falls. Each channel of the end points found is rounded down or up,
-// whichever decodes closer with the decoder's rounding; a block of one colour takes the end
-// points whose palette holds that colour most nearly.
+// whichever gives the lower error; errors are judged with the entries evenly spaced between
+// the end points, which the decoder's rounding moves by less than a level. A block of one
+// colour takes the end points whose palette, as the decoder rounds it, holds that colour most
+// nearly.
 //
 // The per-pixel work runs on 4-lane vectors of the compiler's vector extension (SSE2 on x86,
 // NEON on ARM, plain code elsewhere).
@@ -48,25 +50,14 @@ inline Int4 ExpandChannel(Int4 value, int bits)
 
 inline float Clamp255(float value) { return value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value); }
 
-// The palette entries in order from the low end point to the high one, evenly spaced (entry k
-// of n weighs the low end point 1 - k / (n - 1)), with the decoder's rounding (exact integer
-// division, also on vectors of whole numbers: 1/3 rounded up never takes a multiple of 3 below
-// its third).
+// The decoder's second palette entry of the (8-bit) end points low and high: a third of the
+// way from low for four colours, halfway for three, rounded to nearest. The entries of a
+// palette lie evenly from the low end point (entry 0) to the high one (entry n - 1).
 template <int Entries>
-struct Palette;
-
-template <>
-struct Palette<4> {
-    static int Entry(int k, int low, int high)
-    {
-        return k == 0 ? low : k == 1 ? (2 * low + high + 1) / 3 : k == 2 ? (low + 2 * high + 1) / 3 : high;
-    }
-};
-
-template <>
-struct Palette<3> {
-    static int Entry(int k, int low, int high) { return k == 0 ? low : k == 1 ? (low + high + 1) / 2 : high; }
-};
+int SecondEntry(int low, int high)
+{
+    return Entries == 4 ? (2 * low + high + 1) / 3 : (low + high + 1) / 2;
+}
 
 // End points per channel, in 5 or 6 bits.
 struct EndPoints {
@@ -155,36 +146,28 @@ void FitEndPoints(const Normal& normal, EndPoints& points)
 
 // Gives each pixel its nearest palette entry of the end points (in order from the low end
 // point); returns the sum of squared distances over the counted pixels. The entries lie
-// evenly on a line, so a pixel's distances to them fall and then rise: its nearest entry is
-// the number of steps along the palette that bring it closer.
+// evenly on the line between the end points (to within the decoder's rounding), so a pixel's
+// nearest entry is its place along that line, rounded.
 template <int Entries>
 float NearestEntries(const Lanes& lanes, const EndPoints& points, Float4 entryOf[4])
 {
-    Float4 entry[Entries][3];
+    float low[3], step[3], length = 0;
     for (int c = 0; c < 3; ++c) {
-        const int a = ExpandChannel(points.low[c], kChannelBits[c]);
-        const int b = ExpandChannel(points.high[c], kChannelBits[c]);
-        for (int k = 0; k < Entries; ++k)
-            entry[k][c] = Splat(static_cast<float>(Palette<Entries>::Entry(k, a, b)));
+        low[c] = static_cast<float>(ExpandChannel(points.low[c], kChannelBits[c]));
+        step[c] = (static_cast<float>(ExpandChannel(points.high[c], kChannelBits[c])) - low[c]) / (Entries - 1);
+        length += step[c] * step[c];
     }
+    const float scale = length > 0 ? 1.0f / length : 0.0f;
     Float4 total = Splat(0);
     for (int j = 0; j < 4; ++j) {
-        Float4 previous = Splat(0), best = Splat(0), steps = Splat(0);
-        for (int k = 0; k < Entries; ++k) {
-            const Float4 dr = lanes.channel[0][j] - entry[k][0], dg = lanes.channel[1][j] - entry[k][1],
-                         db = lanes.channel[2][j] - entry[k][2];
-            const Float4 distance = dr * dr + dg * dg + db * db;
-            if (k == 0) {
-                best = distance;
-            } else {
-                const Int4 closer = distance < previous;
-                steps += Select(closer, Splat(1), Splat(0));
-                best = Select(distance < best, distance, best);
-            }
-            previous = distance;
-        }
-        entryOf[j] = steps;
-        total += best * lanes.weight[j];
+        const Float4 dr = lanes.channel[0][j] - low[0], dg = lanes.channel[1][j] - low[1],
+                     db = lanes.channel[2][j] - low[2];
+        Float4 place = (dr * step[0] + dg * step[1] + db * step[2]) * scale + 0.5f;
+        place = Select(place < 0, Splat(0), Select(place > Entries - 0.5f, Splat(Entries - 0.5f), place));
+        const Float4 entry = ToFloat(ToInt(place));
+        const Float4 er = dr - entry * step[0], eg = dg - entry * step[1], eb = db - entry * step[2];
+        entryOf[j] = entry;
+        total += (er * er + eg * eg + eb * eb) * lanes.weight[j];
     }
     return Sum(total);
 }
@@ -458,7 +441,7 @@ SingleColorTable MakeSingleColorTable(int bits)
     const int maximum = (1 << bits) - 1;
     for (int low = 0; low <= maximum; ++low)
         for (int high = 0; high <= maximum; ++high) {
-            const int value = Palette<Entries>::Entry(1, ExpandChannel(low, bits), ExpandChannel(high, bits));
+            const int value = SecondEntry<Entries>(ExpandChannel(low, bits), ExpandChannel(high, bits));
             if (reached[value] < 0)
                 reached[value] = low << 8 | high;
         }
@@ -615,7 +598,7 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
     } else if (four) {
         SplitFit<4>(pixels, true, axis, points);
         const float error = NearestEntries<4>(lanes, points, entryOf);
-        if (mode == ColorFitMode::FourOrThreeColors) {
+        if (mode == ColorFitMode::FourOrThreeColors && distinct <= 3) {
             EndPoints three;
             SplitFit<3>(pixels, true, axis, three);
             Float4 threeEntries[4];

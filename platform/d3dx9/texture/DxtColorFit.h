@@ -10,9 +10,9 @@ enum class ColorFitMode : uint8_t {
     // Four colours (c0 > c1): the end points and the two colours at thirds between them.
     // DXT3 and DXT5 always decode so.
     FourColors,
-    // DXT1 without transparent pixels: four colours, or for a block of a few colours three
-    // (the end points and their midpoint, c0 <= c1) where that decodes closer, as it does a
-    // block that was itself decoded from such a DXT1 block.
+    // DXT1 without transparent pixels: four colours, or for a block of up to three colours
+    // three (the end points and their midpoint, c0 <= c1) where that decodes closer, as it
+    // does a block that was itself decoded from such a DXT1 block.
     FourOrThreeColors,
     // DXT1 with transparent pixels: three colours (the end points and their midpoint,
     // c0 <= c1), and pixels with alpha below 128 take the fourth index, transparent black.
