@@ -38,6 +38,10 @@ inline Int4 ToInt(Float4 v) { return __builtin_convertvector(v, Int4); }
 
 constexpr int kChannelBits[3] = {5, 6, 5}; // red, green, blue
 
+// Blocks of up to this many colours try every split of their colours into the palette's
+// entries; blocks of more take refinement.
+constexpr int kFewColorsMax = 3;
+
 inline int ExpandChannel(int value, int bits)
 {
     return bits == 5 ? (value << 3 | value >> 2) : (value << 2 | value >> 4);
@@ -198,7 +202,7 @@ Normal NormalOfEntries(const Lanes& lanes, const Float4 entryOf[4])
 // Rounds of "solve the end points for the pixels' entries, then give each pixel its nearest
 // entry" after the first from the extremes along the axis; they stop when the error no
 // longer falls.
-constexpr int kRefinements = 2;
+constexpr int kRefinements = 1;
 
 // The fit of blocks of many colours. entryOf receives the pixels' entries for the end points.
 template <int Entries>
@@ -236,34 +240,34 @@ void RefineFit(const Lanes& lanes, const float axis[3], EndPoints& points, Float
     }
 }
 
-// A block's counted pixels in order along its axis: running colour sums, and the groups of
-// equal colour, which a split never parts.
+// A block's colours in order along its axis, each with its pixels (a split never parts
+// pixels of one colour): running pixel counts and colour sums (red, green, blue, 0) over the
+// first g colours.
 struct Ordered {
-    int count = 0;
     int groups = 0;
-    int groupStart[17]; // first pixel of each group; groupStart[groups] == count
-    int prefix[17][3];  // colour sums of the first m pixels
+    float count[kFewColorsMax + 1];
+    Float4 prefix[kFewColorsMax + 1];
 };
 
-// The normal equations for a split of the ordered pixels: boundary[k] is the first pixel of
+// The normal equations for a split of the ordered colours: boundary[k] is the first colour of
 // the run after run k, the runs taking the palette entries in order.
 template <int Entries>
 Normal NormalOfSplit(const Ordered& ordered, const int boundary[Entries - 1])
 {
     Normal normal;
-    normal.count = static_cast<float>(ordered.count);
+    normal.count = ordered.count[ordered.groups];
     int begin = 0;
     for (int k = 0; k < Entries; ++k) {
-        const int end = k + 1 < Entries ? boundary[k] : ordered.count;
-        const float n = static_cast<float>(end - begin);
+        const int end = k + 1 < Entries ? boundary[k] : ordered.groups;
+        const float n = ordered.count[end] - ordered.count[begin];
         const float w = 1.0f - static_cast<float>(k) / (Entries - 1), v = 1.0f - w;
         normal.aa += n * w * w, normal.bb += n * v * v, normal.ab += n * w * v;
         for (int c = 0; c < 3; ++c)
-            normal.ax[c] += w * static_cast<float>(ordered.prefix[end][c] - ordered.prefix[begin][c]);
+            normal.ax[c] += w * (ordered.prefix[end][c] - ordered.prefix[begin][c]);
         begin = end;
     }
     for (int c = 0; c < 3; ++c) {
-        normal.total[c] = static_cast<float>(ordered.prefix[ordered.count][c]);
+        normal.total[c] = ordered.prefix[ordered.groups][c];
         normal.bx[c] = normal.total[c] - normal.ax[c];
     }
     return normal;
@@ -271,158 +275,88 @@ Normal NormalOfSplit(const Ordered& ordered, const int boundary[Entries - 1])
 
 // The error of a split with its end points rounded to nearest: the part of the squared error
 // that depends on the split, the pixels' own sum of squares being the same for every split.
+// The channels are the lanes of one vector (the fourth lane stays 0).
 template <int Entries>
 float SplitError(const Ordered& ordered, const int boundary[Entries - 1])
 {
-    const Normal normal = NormalOfSplit<Entries>(ordered, boundary);
-    float low[3], high[3];
-    Solve(normal, low, high);
-    float error = 0;
-    for (int c = 0; c < 3; ++c) {
-        const int bits = kChannelBits[c];
-        const float scale = static_cast<float>((1 << bits) - 1) / 255.0f;
-        const float a = static_cast<float>(ExpandChannel(static_cast<int>(low[c] * scale + 0.5f), bits));
-        const float b = static_cast<float>(ExpandChannel(static_cast<int>(high[c] * scale + 0.5f), bits));
-        error += ChannelError(normal, c, a, b);
+    float aa = 0, bb = 0, ab = 0;
+    Float4 ax = Splat(0);
+    int begin = 0;
+    for (int k = 0; k < Entries; ++k) {
+        const int end = k + 1 < Entries ? boundary[k] : ordered.groups;
+        const float n = ordered.count[end] - ordered.count[begin];
+        const float w = 1.0f - static_cast<float>(k) / (Entries - 1), v = 1.0f - w;
+        aa += n * w * w, bb += n * v * v, ab += n * w * v;
+        ax += w * (ordered.prefix[end] - ordered.prefix[begin]);
+        begin = end;
     }
-    return error;
-}
-
-template <int Entries>
-void PixelBoundaries(const Ordered& ordered, const int groupBoundary[Entries - 1], int boundary[Entries - 1])
-{
-    for (int k = 0; k < Entries - 1; ++k)
-        boundary[k] = ordered.groupStart[groupBoundary[k]];
-}
-
-// Moves one boundary of the split (counted in groups) by one group, to the neighbour of
-// lowest error below `error`; false when no neighbour is lower.
-template <int Entries>
-bool ImproveSplit(const Ordered& ordered, int groupBoundary[Entries - 1], float& error)
-{
-    int best[Entries - 1];
-    bool improved = false;
-    for (int k = 0; k < Entries - 1; ++k)
-        for (int delta = -1; delta <= 1; delta += 2) {
-            int moved[Entries - 1], boundary[Entries - 1];
-            for (int i = 0; i < Entries - 1; ++i)
-                moved[i] = groupBoundary[i];
-            moved[k] += delta;
-            if (moved[k] < (k > 0 ? moved[k - 1] : 0) || moved[k] > (k + 2 < Entries ? moved[k + 1] : ordered.groups))
-                continue;
-            PixelBoundaries<Entries>(ordered, moved, boundary);
-            const float candidate = SplitError<Entries>(ordered, boundary);
-            if (candidate < error - 1e-3f) {
-                error = candidate, improved = true;
-                for (int i = 0; i < Entries - 1; ++i)
-                    best[i] = moved[i];
-            }
-        }
-    if (improved)
-        for (int i = 0; i < Entries - 1; ++i)
-            groupBoundary[i] = best[i];
-    return improved;
-}
-
-// Every split of a few groups.
-template <int Entries>
-void BestOfAllSplits(const Ordered& ordered, int groupBoundary[Entries - 1])
-{
-    float best = 0;
-    bool first = true;
-    int split[3] = {0, 0, 0};
-    const int groups = ordered.groups;
-    for (split[0] = 0; split[0] <= groups; ++split[0])
-        for (split[1] = split[0]; split[1] <= groups; ++split[1])
-            for (split[2] = Entries == 4 ? split[1] : groups; split[2] <= groups; ++split[2]) {
-                int boundary[Entries - 1];
-                PixelBoundaries<Entries>(ordered, split, boundary);
-                const float error = SplitError<Entries>(ordered, boundary);
-                if (first || error < best) {
-                    best = error, first = false;
-                    for (int i = 0; i < Entries - 1; ++i)
-                        groupBoundary[i] = split[i];
-                }
-            }
-}
-
-// Steps of the search over splits: the first ones gain the most, later ones little.
-constexpr int kSearchSteps = 2;
-
-// Blocks of up to kFewColors colours take the search over splits, trying every split where
-// they have no more than kColorsForEverySplit; blocks of more take refinement.
-constexpr int kFewColors = 4;
-constexpr int kColorsForEverySplit = 3;
-
-// The fit of blocks of a few colours.
-template <int Entries>
-void SplitFit(const uint32_t pixels[16], bool all, const float axis[3], EndPoints& points)
-{
-    int colors[16][3];
-    uint32_t keys[16];
-    int count = 0;
-    for (int i = 0; i < 16; ++i)
-        if (all || (pixels[i] >> 24) >= 128) {
-            keys[count] = pixels[i] & 0xFFFFFF;
-            for (int c = 0; c < 3; ++c)
-                colors[count][c] = static_cast<int>((pixels[i] >> (16 - 8 * c)) & 255);
-            ++count;
-        }
-    // Rank along the axis by keys of the projection and pixel number (distinct, and in a
-    // fixed-length loop the compiler vectorises); equal colours project alike, so they end
-    // up side by side. Slots past the counted pixels rank last.
-    float t[16];
-    int32_t key[16];
-    for (int i = 0; i < 16; ++i) {
-        t[i] = i < count ? static_cast<float>(colors[i][0]) * axis[0] + static_cast<float>(colors[i][1]) * axis[1] +
-                               static_cast<float>(colors[i][2]) * axis[2]
-                         : 0.0f;
-        key[i] = i < count ? static_cast<int32_t>((t[i] + 1024.0f) * 1024.0f) << 4 | i : INT32_MAX; // |t| <= 765
+    const Float4 total = ordered.prefix[ordered.groups];
+    const Float4 bx = total - ax;
+    const float determinant = aa * bb - ab * ab;
+    Float4 low, high;
+    if (determinant < 1e-3f) {
+        low = high = total * (1.0f / ordered.count[ordered.groups]);
+    } else {
+        const float inverse = 1.0f / determinant;
+        low = (ax * bb - bx * ab) * inverse;
+        high = (bx * aa - ax * ab) * inverse;
+        low = Select(low < 0, Splat(0), Select(low > 255, Splat(255), low));
+        high = Select(high < 0, Splat(0), Select(high > 255, Splat(255), high));
     }
-    int order[16];
-    for (int i = 0; i < 16; ++i) {
-        int rank = 0;
-        for (int j = 0; j < 16; ++j)
-            rank += key[j] < key[i];
-        order[rank] = i;
+    const Float4 scale{31.0f / 255.0f, 63.0f / 255.0f, 31.0f / 255.0f, 0.0f};
+    const Int4 green{0, -1, 0, 0};
+    const auto expand = [&](Float4 value) {
+        const Int4 q = ToInt(value * scale + 0.5f);
+        return ToFloat((green & (q << 2 | q >> 4)) | (~green & (q << 3 | q >> 2)));
+    };
+    const Float4 a = expand(low), b = expand(high);
+    return Sum(a * (a * aa + 2 * b * ab - 2 * ax) + b * (b * bb - 2 * bx));
+}
+
+// The least-squares end points of the best of every split of a few colours, as an exhaustive
+// fit tries them. colors and counts: the block's colours (0xRRGGBB) and their pixels.
+template <int Entries>
+void SplitFit(const uint32_t colors[], const int counts[], int distinct, const float axis[3], EndPoints& points)
+{
+    // The colours in order along the axis.
+    float t[kFewColorsMax];
+    int order[kFewColorsMax];
+    for (int g = 0; g < distinct; ++g) {
+        t[g] = static_cast<float>(colors[g] >> 16 & 255) * axis[0] +
+               static_cast<float>(colors[g] >> 8 & 255) * axis[1] + static_cast<float>(colors[g] & 255) * axis[2];
+        int at = g;
+        while (at > 0 && t[order[at - 1]] > t[g]) {
+            order[at] = order[at - 1];
+            --at;
+        }
+        order[at] = g;
     }
     Ordered ordered;
-    ordered.count = count;
-    float projection[16];
-    for (int c = 0; c < 3; ++c)
-        ordered.prefix[0][c] = 0;
-    for (int i = 0; i < count; ++i) {
-        const int pixel = order[i];
-        projection[i] = t[pixel];
-        if (i == 0 || keys[pixel] != keys[order[i - 1]])
-            ordered.groupStart[ordered.groups++] = i;
-        for (int c = 0; c < 3; ++c)
-            ordered.prefix[i + 1][c] = ordered.prefix[i][c] + colors[pixel][c];
+    ordered.groups = distinct;
+    ordered.count[0] = 0;
+    ordered.prefix[0] = Splat(0);
+    for (int g = 0; g < distinct; ++g) {
+        const uint32_t color = colors[order[g]];
+        const float n = static_cast<float>(counts[order[g]]);
+        ordered.count[g + 1] = ordered.count[g] + n;
+        ordered.prefix[g + 1] =
+            ordered.prefix[g] + n * Float4{static_cast<float>(color >> 16 & 255), static_cast<float>(color >> 8 & 255),
+                                           static_cast<float>(color & 255), 0.0f};
     }
-    ordered.groupStart[ordered.groups] = count;
-
-    int groupBoundary[Entries - 1] = {};
-    int boundary[Entries - 1];
-    if (ordered.groups <= kColorsForEverySplit) {
-        BestOfAllSplits<Entries>(ordered, groupBoundary);
-    } else {
-        // Start from the pixels nearest each palette entry when the end points are the
-        // extremes.
-        const float first = projection[0], range = projection[ordered.count - 1] - first;
-        int group = 0;
-        for (int k = 0; k < Entries - 1; ++k) {
-            const float threshold = first + range * static_cast<float>(2 * k + 1) / (2.0f * (Entries - 1));
-            while (group < ordered.groups && projection[ordered.groupStart[group]] < threshold)
-                ++group;
-            groupBoundary[k] = group;
-        }
-        PixelBoundaries<Entries>(ordered, groupBoundary, boundary);
-        float error = SplitError<Entries>(ordered, boundary);
-        for (int step = 0; step < kSearchSteps && ImproveSplit<Entries>(ordered, groupBoundary, error); ++step) {
-        }
-    }
-    PixelBoundaries<Entries>(ordered, groupBoundary, boundary);
-    FitEndPoints(NormalOfSplit<Entries>(ordered, boundary), points);
+    float best = 0;
+    bool first = true;
+    int split[3] = {0, 0, 0}, bestSplit[3] = {0, 0, 0};
+    for (split[0] = 0; split[0] <= distinct; ++split[0])
+        for (split[1] = split[0]; split[1] <= distinct; ++split[1])
+            for (split[2] = Entries == 4 ? split[1] : distinct; split[2] <= distinct; ++split[2]) {
+                const float error = SplitError<Entries>(ordered, split);
+                if (first || error < best) {
+                    best = error, first = false;
+                    for (int i = 0; i < 3; ++i)
+                        bestSplit[i] = split[i];
+                }
+            }
+    FitEndPoints(NormalOfSplit<Entries>(ordered, bestSplit), points);
 }
 
 // For every 8-bit value, the end points whose second palette entry decodes nearest to it.
@@ -552,18 +486,20 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
     for (int c = 0; c < 3; ++c)
         lanes.total[c] = Sum(sum[c]);
 
-    // Colours of the counted pixels, counted up to one more than few.
-    uint32_t seen[kFewColors + 1];
+    // The counted pixels' colours and how many pixels take each, up to one more than few.
+    uint32_t seen[kFewColorsMax + 1];
+    int counts[kFewColorsMax + 1] = {};
     int distinct = 0;
-    for (int i = 0; i < 16 && distinct <= kFewColors; ++i) {
+    for (int i = 0; i < 16 && distinct <= kFewColorsMax; ++i) {
         if (!four && (pixels[i] >> 24) < 128)
             continue;
         const uint32_t color = pixels[i] & 0xFFFFFF;
-        bool known = false;
-        for (int d = 0; d < distinct; ++d)
-            known = known || seen[d] == color;
-        if (!known)
+        int known = 0;
+        while (known < distinct && seen[known] != color)
+            ++known;
+        if (known == distinct)
             seen[distinct++] = color;
+        ++counts[known];
     }
     EndPoints points{};
     Float4 entryOf[4];
@@ -590,17 +526,17 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
         covariance[i] = Sum(products[i]) - lanes.total[pairs[i][0]] * lanes.total[pairs[i][1]] / lanes.count;
     float axis[3];
     PrincipalAxis(covariance, axis);
-    if (distinct > kFewColors) {
+    if (distinct > kFewColorsMax) {
         if (four)
             RefineFit<4>(lanes, axis, points, entryOf);
         else
             RefineFit<3>(lanes, axis, points, entryOf);
     } else if (four) {
-        SplitFit<4>(pixels, true, axis, points);
+        SplitFit<4>(seen, counts, distinct, axis, points);
         const float error = NearestEntries<4>(lanes, points, entryOf);
-        if (mode == ColorFitMode::FourOrThreeColors && distinct <= 3) {
+        if (mode == ColorFitMode::FourOrThreeColors) {
             EndPoints three;
-            SplitFit<3>(pixels, true, axis, three);
+            SplitFit<3>(seen, counts, distinct, axis, three);
             Float4 threeEntries[4];
             if (NearestEntries<3>(lanes, three, threeEntries) < error) {
                 points = three, four = false;
@@ -608,7 +544,7 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
             }
         }
     } else {
-        SplitFit<3>(pixels, false, axis, points);
+        SplitFit<3>(seen, counts, distinct, axis, points);
         NearestEntries<3>(lanes, points, entryOf);
     }
     WriteBlock(lanes, points, entryOf, four, block);
