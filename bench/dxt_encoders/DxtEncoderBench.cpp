@@ -6,9 +6,9 @@
 // verdict: our RMSE at most 1.15 times the cluster fit's on every image.
 #include "platform/d3dx9/texture/DxtCodec.h"
 #include "platform/d3dx9/texture/Image.h"
+#include "platform/win32/file_path.h"
 #include "bench/support/GeneratedImages.h"
 #include "bench/support/Targets.h"
-#include "bench/support/WholeFile.h"
 
 #include <squish.h>
 #include <stb_dxt.h>
@@ -159,7 +159,8 @@ std::vector<GeneratedImage> ImagesUnder(const std::vector<std::filesystem::path>
     std::sort(files.begin(), files.end());
     std::vector<GeneratedImage> images;
     for (const std::filesystem::path& file : files) {
-        const std::vector<uint8_t> bytes = corvane::bench::ReadWholeFile(file.string());
+        std::vector<uint8_t> bytes;
+        ReadFileBytes(file.string().c_str(), &bytes);
         texture::Image decoded;
         if (texture::DecodeImage(bytes.data(), bytes.size(), decoded) != texture::DecodeStatus::Ok) {
             std::fprintf(stderr, "cannot decode %s\n", file.c_str());

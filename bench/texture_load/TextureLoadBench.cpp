@@ -10,11 +10,11 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "platform/d3dx9/texture/Image.h"
+#include "platform/win32/file_path.h"
 #include "bench/support/BenchDevice.h"
 #include "bench/support/GeneratedImages.h"
 #include "bench/support/Targets.h"
 #include "bench/support/Timing.h"
-#include "bench/support/WholeFile.h"
 #include "tests/support/ImageFiles.h"
 
 #include <png.h>
@@ -34,12 +34,20 @@
 namespace {
 
 using corvane::bench::Median;
-using corvane::bench::ReadWholeFile;
+
+// The file's bytes, read as the loader reads them; empty when it cannot be read.
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (ReadFileBytes(path.c_str(), &bytes) != FileReadResult::Read)
+        bytes.clear();
+    return bytes;
+}
 
 // Plain libjpeg decode to RGB.
 bool DecodeJpegAlone(const std::string& path)
 {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
     if (bytes.empty())
         return false;
     jpeg_decompress_struct info{};
@@ -62,7 +70,7 @@ bool DecodeJpegAlone(const std::string& path)
 // Plain libpng decode (simplified API) to RGB.
 bool DecodePngAlone(const std::string& path)
 {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
@@ -75,7 +83,7 @@ bool DecodePngAlone(const std::string& path)
 // Our decoder, for the formats without a library here.
 bool DecodeOurs(const std::string& path)
 {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
     texture::Image image;
     return texture::DecodeImage(bytes.data(), bytes.size(), image) == texture::DecodeStatus::Ok;
 }
