@@ -108,11 +108,6 @@ void Solve(const Normal& normal, float low[3], float high[3])
 
 // The part of a channel's squared error that depends on the end points a and b (8-bit), the
 // palette entries taken as exact thirds (or halves).
-inline float ChannelError(const Normal& normal, int c, float a, float b)
-{
-    return a * (a * normal.aa + 2 * b * normal.ab - 2 * normal.ax[c]) + b * (b * normal.bb - 2 * normal.bx[c]);
-}
-
 inline Float4 ChannelError(const Normal& normal, int c, Float4 a, Float4 b)
 {
     return a * (a * normal.aa + 2 * b * normal.ab - 2 * normal.ax[c]) + b * (b * normal.bb - 2 * normal.bx[c]);
