@@ -68,7 +68,9 @@ void Camera::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height
 
 const D3DXMATRIX* Camera::GetProjectionMatrix()
 {
-    if (projectionDirty) {
+    // A viewport without height (a collapsed window) has no aspect ratio: the projection
+    // stays as it was until the viewport has one.
+    if (projectionDirty && viewport.Height > 0) {
         const float aspect = static_cast<float>(viewport.Width) / static_cast<float>(viewport.Height);
         D3DXMatrixPerspectiveFovLH(&projection, fov * DEGREES_TO_RADIANS, aspect, nearPlane, farPlane);
         projectionDirty = false;

@@ -128,6 +128,21 @@ TEST(CameraTest, MatricesAreRebuiltOnlyWhileTheirFlagIsSet)
     ExpectVectorNear(camera.position, D3DXVECTOR3(1, 0, 5));
 }
 
+TEST(CameraTest, ViewportWithoutHeightKeepsTheLastProjection)
+{
+    OrbitCamera camera(nullptr);
+    camera.SetViewport(0, 0, 400, 300, 1.0f, 100.0f, nullptr);
+    const D3DXMATRIX before = *camera.GetProjectionMatrix();
+
+    camera.SetViewport(0, 0, 400, 0, 1.0f, 100.0f, nullptr);
+    const D3DXMATRIX* collapsed = camera.GetProjectionMatrix();
+    ExpectMatrixNear(*collapsed, before);
+    EXPECT_TRUE(camera.projectionDirty);
+
+    camera.SetViewport(0, 0, 200, 300, 1.0f, 100.0f, nullptr);
+    EXPECT_NEAR(camera.GetProjectionMatrix()->_11, before._11 * 2.0f, kTolerance);
+}
+
 TEST(CameraTest, SetViewportStoresValuesAndReachesTheDeviceOnlyWhenGiven)
 {
     RecordingDevice device;
