@@ -141,8 +141,9 @@ public:
         return answer;
     }
 
-    bool ChooseOpenFile(const OpenFileRequest&, OpenFileAnswer* answer) override
+    bool ChooseOpenFile(const OpenFileRequest& request, OpenFileAnswer* answer) override
     {
+        openFileStartFilters.push_back(request.filterIndex);
         if (openFileAnswers.empty()) {
             return false;
         }
@@ -158,7 +159,11 @@ public:
 
     void SetPointerCapture(Window* window) override { capture = window ? window->handle : nullptr; }
     POINT GetPointerPosition() override { return pointer; }
-    void WarpPointer(LONG x, LONG y) override { pointer = {x, y}; }
+    void WarpPointer(LONG x, LONG y) override
+    {
+        if (pointerWarps)
+            pointer = {x, y};
+    }
     void SetCursorHidden(bool hidden) override { cursorHidden = hidden; }
 
     void GetNativeSurface(const Window&, NativeWindowSurface* surface) override
@@ -168,11 +173,13 @@ public:
     }
 
     std::deque<OpenFileScript> openFileAnswers;
+    std::vector<int> openFileStartFilters;
     std::deque<HeadlessDialogAction> actions;
     std::vector<HeadlessMessageBox> messageBoxes;
     std::deque<int> messageBoxAnswers;
     std::set<HWND> closing;
     POINT pointer = {0, 0};
+    bool pointerWarps = true;
     HWND capture = nullptr;
     bool cursorHidden = false;
 };
@@ -213,10 +220,12 @@ void HeadlessReset()
 {
     HeadlessBackend& script = Script();
     script.openFileAnswers.clear();
+    script.openFileStartFilters.clear();
     script.actions.clear();
     script.messageBoxes.clear();
     script.messageBoxAnswers.clear();
     script.pointer = {0, 0};
+    script.pointerWarps = true;
     ResetInput();
 }
 
@@ -224,6 +233,8 @@ void HeadlessQueueOpenFileAnswer(const char* path, int filterIndex)
 {
     Script().openFileAnswers.push_back({path != nullptr, path ? path : "", filterIndex});
 }
+
+const std::vector<int>& HeadlessOpenFileStartFilters() { return Script().openFileStartFilters; }
 
 void HeadlessQueueDialogAction(HeadlessDialogAction action) { Script().actions.push_back(std::move(action)); }
 
@@ -288,6 +299,8 @@ void HeadlessInjectFocus(HWND window, bool focused)
     Script();
     ReportFocus(window, focused);
 }
+
+void HeadlessSetPointerWarp(bool enabled) { Script().pointerWarps = enabled; }
 
 HWND HeadlessPointerCapture() { return Script().capture; }
 

@@ -42,6 +42,8 @@ void HeadlessReset();
 // The next GetOpenFileNameA chooses `path` with filter `filterIndex` (1-based); a null
 // path cancels. Without a queued answer the dialog is cancelled.
 void HeadlessQueueOpenFileAnswer(const char* path, int filterIndex);
+// The filter index (1-based) each open-file dialog so far started with, in order.
+const std::vector<int>& HeadlessOpenFileStartFilters();
 
 // Steps for the modal dialogs to come, in order. A dialog that runs out of steps gets
 // the close box, and is cancelled if it still stays open.
@@ -63,6 +65,10 @@ void HeadlessInjectClose(HWND window);
 void HeadlessInjectClientSize(HWND window, LONG width, LONG height);
 void HeadlessInjectMinimized(HWND window, bool minimized);
 void HeadlessInjectFocus(HWND window, bool focused);
+
+// Whether SetCursorPos moves the pointer (true after HeadlessReset). Off, it behaves as
+// on a display that lets no program warp the pointer.
+void HeadlessSetPointerWarp(bool enabled);
 
 // What the pointer looks like: the captured top-level window (null when free), hidden or not.
 HWND HeadlessPointerCapture();

@@ -56,6 +56,15 @@ TEST_F(OpenFileTest, ChoiceWritesPathAndFilterIndex)
     EXPECT_STREQ(buffer + record.nFileExtension, "x");
 }
 
+TEST_F(OpenFileTest, DialogStartsWithTheRequestedFilter)
+{
+    record.nFilterIndex = 2;
+    GetOpenFileNameA(&record);
+    record.nFilterIndex = 0;
+    GetOpenFileNameA(&record);
+    EXPECT_EQ(HeadlessOpenFileStartFilters(), (std::vector<int>{2, 1}));
+}
+
 TEST_F(OpenFileTest, FailuresLeaveTheRecordUntouched)
 {
     struct Case {

@@ -212,4 +212,21 @@ TEST_F(InputTest, CursorHidesAndWarps)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(InputTest, PointerStaysWhereItIsWhenWarpingIsRefused)
+{
+    HeadlessInjectMouseMove(window, 10, 20);
+    POINT before;
+    GetCursorPos(&before);
+    HeadlessSetPointerWarp(false);
+    SetCursorPos(300, 200);
+    POINT after;
+    GetCursorPos(&after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    HeadlessReset();
+    SetCursorPos(300, 200);
+    GetCursorPos(&after);
+    EXPECT_EQ(after.x, 300);
+}
+
 } // namespace
