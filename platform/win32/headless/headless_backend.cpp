@@ -300,6 +300,15 @@ void HeadlessInjectFocus(HWND window, bool focused)
     ReportFocus(window, focused);
 }
 
+std::vector<HWND> HeadlessTopLevelWindows()
+{
+    Script();
+    std::vector<HWND> handles;
+    for (const Window* window : TopLevelWindows())
+        handles.push_back(window->handle);
+    return handles;
+}
+
 void HeadlessSetPointerWarp(bool enabled) { Script().pointerWarps = enabled; }
 
 HWND HeadlessPointerCapture() { return Script().capture; }

@@ -70,6 +70,9 @@ void HeadlessInjectFocus(HWND window, bool focused);
 // on a display that lets no program warp the pointer.
 void HeadlessSetPointerWarp(bool enabled);
 
+// The top-level windows and dialogs that exist, in the order they were made.
+std::vector<HWND> HeadlessTopLevelWindows();
+
 // What the pointer looks like: the captured top-level window (null when free), hidden or not.
 HWND HeadlessPointerCapture();
 bool HeadlessCursorHidden();

@@ -112,6 +112,20 @@ TEST_F(WindowTest, CreationSendsCreateWithParameterThenSize)
     EXPECT_LT(client.bottom, 400);
 }
 
+TEST_F(WindowTest, TopLevelWindowsAreListedUntilDestroyed)
+{
+    const std::vector<HWND> before = HeadlessTopLevelWindows();
+    HWND first = Create(WS_OVERLAPPEDWINDOW);
+    HWND second = Create(WS_POPUP);
+    std::vector<HWND> expected = before;
+    expected.push_back(first);
+    expected.push_back(second);
+    EXPECT_EQ(HeadlessTopLevelWindows(), expected);
+    DestroyWindow(first);
+    expected.erase(expected.end() - 2);
+    EXPECT_EQ(HeadlessTopLevelWindows(), expected);
+}
+
 TEST_F(WindowTest, PostedMessagesArriveInOrderAfterSentOnes)
 {
     HWND window = Create(WS_OVERLAPPEDWINDOW);
