@@ -1,4 +1,5 @@
-// Counting of the platform's live objects; a debug build lists the ones still alive at exit.
+// Counting of the platform's live objects; a debug build, or any build run with
+// CORVANE_LIVE_OBJECT_REPORT set, lists the ones still alive at exit.
 #include "platform/d3d9/object.h"
 
 #include <cstdio>
@@ -30,12 +31,19 @@ LiveObjects& Live()
 
 void ReportLiveObjects()
 {
-#ifndef NDEBUG
+    // Asked for, the report also says when nothing is left, so the asker knows it ran.
+    const bool asked = std::getenv("CORVANE_LIVE_OBJECT_REPORT") != nullptr;
+#ifdef NDEBUG
+    if (!asked) {
+        return;
+    }
+#endif
     const std::string report = D3D9LiveObjectReport();
     if (!report.empty()) {
         std::fprintf(stderr, "d3d9: %s at exit\n", report.c_str());
+    } else if (asked) {
+        std::fprintf(stderr, "d3d9: no object alive at exit\n");
     }
-#endif
 }
 
 } // namespace
