@@ -120,6 +120,38 @@ TEST_F(ApplicationTest, RunDrawsFramesUntilItsLimit)
     EXPECT_GT(DrawnPixels(Picture("run")), 0);
 }
 
+TEST_F(ApplicationTest, ADeviceTheViewerCannotUseEndsTheProgramAtTheNextRenderStateChange)
+{
+    struct Case {
+        const char* name;
+        D3DDEVTYPE deviceType;
+        D3DFORMAT displayFormat;
+        const char* message; // null: none
+    };
+    const ModeSettings working = app->settings.windowedSettings;
+    const Case cases[] = {
+        {"capabilities that cannot be read", D3DDEVTYPE_SW, working.displayMode.Format, nullptr},
+        {"no texture format on the display", working.deviceType, D3DFMT_A8, "No valid texture formats could be found."},
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        quit = false;
+        app->settings.windowedSettings.deviceType = c.deviceType;
+        app->settings.windowedSettings.displayMode.Format = c.displayFormat;
+        Command(ID_FILLMODE_WIREFRAME);
+        EXPECT_TRUE(quit) << c.name;
+        if (c.message) {
+            ASSERT_EQ(HeadlessMessageBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(HeadlessMessageBoxes()[0].text, c.message);
+            EXPECT_EQ(HeadlessMessageBoxes()[0].caption, "Error.");
+            EXPECT_EQ(HeadlessMessageBoxes()[0].type, MB_ICONERROR);
+        } else {
+            EXPECT_TRUE(HeadlessMessageBoxes().empty()) << c.name;
+        }
+        app->settings.windowedSettings = working;
+    }
+}
+
 TEST_F(ApplicationTest, ShutdownReleasesEverythingAndCanRunAgain)
 {
     const HWND window = app->window;
