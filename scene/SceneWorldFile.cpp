@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/win32/crt.h"
+#include "scene/DefaultLights.h"
 #include "scene/NoThrowCall.h"
 #include "scene/PresizedMesh.h"
 #include "scene/Scene.h"
@@ -21,24 +22,6 @@ constexpr uint32_t STYLE_NOT_BUILT = 0x1;
 constexpr uint32_t STYLE_TWO_SIDED = 0x8;
 // Progressive meshes could be reduced down to this many faces.
 constexpr uint32_t PMESH_MINIMUM_FACES = 50;
-
-D3DLIGHT9 DirectionalLight(D3DCOLORVALUE diffuse, D3DCOLORVALUE specular, D3DVECTOR direction)
-{
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = diffuse;
-    light.Specular = specular;
-    light.Direction = direction;
-    return light;
-}
-
-// The lights of a world that brings none: a warm sun, a grey fill and two lights from above.
-const D3DLIGHT9 WORLD_LIGHTS[4] = {
-    DirectionalLight({1.0f, 0.92f, 0.82f, 0}, {1.0f, 0.92f, 0.82f, 0}, {0.819f, -0.573f, 0}),
-    DirectionalLight({0.4f, 0.4f, 0.4f, 0}, {0.6f, 0.6f, 0.6f, 0}, {-0.819f, -0.573f, 0}),
-    DirectionalLight({0.8f, 0.8f, 0.8f, 0}, {0, 0, 0, 0}, {0, 0.707107f, -0.707107f}),
-    DirectionalLight({0.6f, 0.6f, 0.6f, 0}, {0, 0, 0, 0}, {0, 0.707107f, 0.707107f}),
-};
 
 D3DCOLORVALUE Colour(const float (&rgba)[4]) { return D3DCOLORVALUE{rgba[0], rgba[1], rgba[2], rgba[3]}; }
 
@@ -71,7 +54,7 @@ bool Scene::LoadWorldFile(const char* path, uint32_t lightLimit)
         return false;
     }
     if (lightCount == 0)
-        SetDefaultLights(WORLD_LIGHTS);
+        SetDefaultLights(WORLD_DEFAULT_LIGHTS);
     BindWheels();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/Timer.h"
 #include "platform/win32/input.h"
+#include "scene/DefaultLights.h"
 #include "scene/HierarchyModel.h"
 #include "scene/NoThrowCall.h"
 #include "scene/Scene.h"
@@ -19,24 +20,6 @@ constexpr float STEERING_STOP = 45.0f;
 constexpr uint8_t KEY_HELD = 0xF0;
 constexpr uint32_t FIRST_PIVOT = 4;
 
-D3DLIGHT9 DirectionalLight(D3DCOLORVALUE diffuse, D3DCOLORVALUE specular, D3DVECTOR direction)
-{
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = diffuse;
-    light.Specular = specular;
-    light.Direction = direction;
-    return light;
-}
-
-// The lights of a loaded .x model: a warm key light, two dim fills and a reddish back light.
-const D3DLIGHT9 X_FILE_LIGHTS[4] = {
-    DirectionalLight({1.0f, 0.92f, 0.82f, 0}, {1.0f, 0.92f, 0.82f, 0}, {0.819f, -0.573f, 0}),
-    DirectionalLight({0.2f, 0.2f, 0.2f, 0}, {0.3f, 0.3f, 0.3f, 0}, {-0.819f, -0.573f, 0}),
-    DirectionalLight({0.2f, 0.2f, 0.2f, 0}, {0, 0, 0, 0}, {0, 0.707107f, 0.707107f}),
-    DirectionalLight({0.1f, 0.05f, 0.05f, 0}, {0.6f, 0.6f, 0.6f, 0}, {0, -0.707107f, 0.707107f}),
-};
-
 bool Held(const uint8_t* keys, int key) { return (keys[key] & KEY_HELD) != 0; }
 
 } // namespace
@@ -49,7 +32,7 @@ bool Scene::LoadXFile(const char* path)
     HierarchyModel* model = LoadModel(path);
     if (model == nullptr || !AddModel(model) || !PlaceModel(model, nullptr))
         return false;
-    SetDefaultLights(X_FILE_LIGHTS);
+    SetDefaultLights(X_FILE_DEFAULT_LIGHTS);
     BindWheels();
     return true;
 }
