@@ -16,7 +16,7 @@
 #include "platform/d3dx9/texture/texture.h"
 #include "platform/d3dx9/xfile/XFileParser.h"
 #include "tests/support/HeadlessDeviceTest.h"
-#include "tools/cargen/ImageFiles.h"
+#include "tests/support/BackBufferImage.h"
 
 namespace {
 
@@ -158,35 +158,16 @@ protected:
 
     std::vector<uint32_t> ReadBack()
     {
-        IDirect3DSurface9* backBuffer = nullptr;
-        IDirect3DSurface9* copy = nullptr;
-        std::vector<uint32_t> pixels(SIZE * SIZE);
-        EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(SIZE, SIZE, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
-                  D3D_OK);
-        EXPECT_EQ(device->GetRenderTargetData(backBuffer, copy), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        for (UINT y = 0; y < SIZE; ++y)
-            std::memcpy(&pixels[y * SIZE], static_cast<BYTE*>(locked.pBits) + y * static_cast<UINT>(locked.Pitch),
-                        SIZE * 4);
-        copy->UnlockRect();
-        copy->Release();
-        backBuffer->Release();
-        for (uint32_t& pixel : pixels)
-            pixel &= 0xFFFFFF;
-        return pixels;
+        corvane::testsupport::BackBufferImage image = corvane::testsupport::ReadBackBuffer(device);
+        EXPECT_EQ(image.pixels.size(), static_cast<size_t>(SIZE) * SIZE);
+        image.pixels.resize(static_cast<size_t>(SIZE) * SIZE);
+        return image.pixels;
     }
 
     static void KeepArtifact(const std::vector<uint32_t>& pixels, const std::string& name)
     {
-        RgbImage image(SIZE, SIZE);
-        for (UINT i = 0; i < SIZE * SIZE; ++i) {
-            image.pixels[3 * i] = static_cast<uint8_t>(pixels[i] >> 16);
-            image.pixels[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-            image.pixels[3 * i + 2] = static_cast<uint8_t>(pixels[i]);
-        }
-        EXPECT_TRUE(WritePngFile(std::string(CORVANE_DATA_ARTIFACT_DIR) + "/" + name, image));
+        const corvane::testsupport::BackBufferImage image{SIZE, SIZE, pixels};
+        EXPECT_TRUE(corvane::testsupport::WritePngArtifact(image, std::string(CORVANE_DATA_ARTIFACT_DIR) + "/" + name));
     }
 
     struct Coverage {

@@ -6,6 +6,7 @@
 #include "device/SettingsDialog.h"
 #include "resources/resources.h"
 #include "tests/support/GuiSession.h"
+#include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"
 
 #include "platform/d3d9/testing.h"
@@ -295,9 +296,9 @@ protected:
             ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
             testsupport::PumpFor(std::chrono::milliseconds(40));
         }
-        DWORD value = 0;
-        ASSERT_EQ(testsupport::ReadBackBufferPixel(device, 4, 4, &value), D3D_OK);
-        EXPECT_EQ(value & 0xFFFFFF, color & 0xFFFFFF);
+        const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+        ASSERT_GT(image.width, 4u);
+        EXPECT_EQ(image.At(4, 4), color & 0xFFFFFF);
         const std::string path = ArtifactPath(shot);
         ASSERT_EQ(std::system(("import -window root '" + path + "'").c_str()), 0);
         NativeWindowSurface surface{};

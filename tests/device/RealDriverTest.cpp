@@ -6,6 +6,7 @@
 #include "device/SettingsDialog.h"
 #include "resources/resources.h"
 #include "tests/device/DeviceTestSupport.h"
+#include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"
 
 #include "platform/d3d9/testing.h"
@@ -81,10 +82,9 @@ protected:
     DWORD ClearAndRead(D3DCOLOR color)
     {
         EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
-        const D3DSURFACE_DESC desc = BackBufferDesc();
-        DWORD value = 0;
-        EXPECT_EQ(testsupport::ReadBackBufferPixel(device, desc.Width / 2, desc.Height / 2, &value), D3D_OK);
-        return value & 0x00FFFFFF;
+        const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+        EXPECT_FALSE(image.pixels.empty());
+        return image.pixels.empty() ? 0 : image.At(image.width / 2, image.height / 2);
     }
 
     D3DSURFACE_DESC BackBufferDesc()

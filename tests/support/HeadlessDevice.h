@@ -16,8 +16,4 @@ D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORM
 HRESULT CreateHeadlessDevice(IDirect3D9* d3d, D3DPRESENT_PARAMETERS parameters, IDirect3DDevice9** device,
                              DWORD behaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING);
 
-// The 32-bit value of a pixel of the device's back buffer (a 32-bit format such as X8R8G8B8),
-// read through GetRenderTargetData; the failing call's code, leaving *value alone, otherwise.
-HRESULT ReadBackBufferPixel(IDirect3DDevice9* device, UINT x, UINT y, DWORD* value);
-
 } // namespace corvane::testsupport

@@ -1,6 +1,7 @@
 // The headless device fixture of the Direct3D tests.
 #include "tests/platform/d3d9/device_fixture.h"
 
+#include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"
 
 namespace corvane::d3d9::test {
@@ -30,8 +31,9 @@ void DeviceTest::TearDown()
 
 Rgb DeviceTest::Pixel(UINT x, UINT y)
 {
-    DWORD value = 0;
-    EXPECT_EQ(testsupport::ReadBackBufferPixel(device, x, y, &value), D3D_OK);
+    const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+    EXPECT_TRUE(x < image.width && y < image.height);
+    const uint32_t value = x < image.width && y < image.height ? image.At(x, y) : 0;
     return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
             static_cast<int>(value & 0xFF)};
 }
