@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/mesh_pipeline/hausdorff.h"
+#include "bench/mesh_pipeline/Hausdorff.h"
 #include "tests/support/ObjReader.h"
 #include "platform/d3dx9/mesh/adjacency.h"
 #include "platform/d3dx9/mesh/normals.h"

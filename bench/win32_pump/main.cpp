@@ -6,7 +6,7 @@
 #include "bench/support/Targets.h"
 #include "platform/win32.h"
 #include "platform/win32/backend.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 #include <chrono>
 #include <cstdio>

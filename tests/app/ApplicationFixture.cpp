@@ -3,7 +3,7 @@
 
 #include "platform/d3d9/testing.h"
 #include "platform/win32/headless/headless_script.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 namespace corvane::apptest {
 

@@ -11,7 +11,7 @@
 #include "app/Application.h"
 #include "platform/d3d9/testing.h"
 #include "platform/win32/headless/headless_script.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {

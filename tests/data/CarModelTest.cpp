@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx9/xfile/XFileParser.h"
+#include "platform/d3dx9/xfile/parser.h"
 #include "tools/cargen/CarModel.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9/math/vector_math.h"
 #include "platform/d3dx9/texture/texture.h"
-#include "platform/d3dx9/xfile/XFileParser.h"
+#include "platform/d3dx9/xfile/parser.h"
 #include "tests/support/HeadlessDeviceTest.h"
 #include "tests/support/BackBufferImage.h"
 

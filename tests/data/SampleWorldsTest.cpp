@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx9/texture/Image.h"
+#include "platform/d3dx9/texture/image.h"
 #include "platform/win32/file_path.h"
 #include "tools/cargen/CarModel.h"
 #include "worldfile/WorldFileLoader.h"

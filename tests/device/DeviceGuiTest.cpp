@@ -4,7 +4,7 @@
 // screen shows it. Screenshots stay in gui-artifacts/ for a look by eye.
 #include "app/AppDeviceInitializer.h"
 #include "device/SettingsDialog.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/support/GuiSession.h"
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"

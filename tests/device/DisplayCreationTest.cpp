@@ -1,7 +1,7 @@
 // From settings to a window and a device, on the headless window backend and a scripted
 // Direct3D object: presentation parameters, window creation and restyling, creation flags,
 // failures, and the reset of an existing device.
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/device/DeviceTestSupport.h"
 
 #include "platform/win32/headless/headless_script.h"

@@ -4,7 +4,7 @@
 #include "app/AppDeviceInitializer.h"
 #include "device/FormatNames.h"
 #include "device/SettingsDialog.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/device/DeviceTestSupport.h"
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"

@@ -2,7 +2,7 @@
 // lists over a scripted survey, windowed and fullscreen use, OK and the ways of cancelling,
 // and surveys or selections that leave lists empty.
 #include "device/SettingsDialog.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/device/DeviceTestSupport.h"
 
 #include "platform/win32/headless/headless_script.h"

@@ -2,7 +2,7 @@
 // radio buttons and a cascade of posted selection notifications.
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 

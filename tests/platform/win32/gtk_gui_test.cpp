@@ -4,7 +4,7 @@
 #include "platform/win32.h"
 #include "platform/win32/gtk/gtk_internal.h"
 #include "platform/win32/native_surface.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 #include "tests/support/GuiSession.h"
 
 #include <gtest/gtest.h>

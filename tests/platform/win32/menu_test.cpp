@@ -1,7 +1,7 @@
 // Menu 101 as data: its commands, radio marks and greyed items.
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 

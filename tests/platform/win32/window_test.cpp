@@ -2,7 +2,7 @@
 #include "platform/win32.h"
 #include "platform/win32/headless/headless_script.h"
 #include "platform/win32/native_surface.h"
-#include "resources/resources.h"
+#include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 

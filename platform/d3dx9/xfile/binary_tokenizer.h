@@ -1,0 +1,42 @@
+// Tokens of a binary .x body ("bin " and, after inflation, "bzip"): 16-bit token codes,
+// names and strings with 32-bit lengths, single integers, GUIDs, and integer and float
+// lists (floats 32- or 64-bit as the header says).
+#pragma once
+
+#include "platform/d3dx9/xfile/token_reader.h"
+
+namespace xfile {
+
+class BinaryTokenizer final : public TokenReader {
+public:
+    // The bytes must outlive the tokenizer. doubleFloats: float lists hold 64-bit values.
+    BinaryTokenizer(const uint8_t* begin, const uint8_t* end, bool doubleFloats)
+        : cursor(begin), limit(end), floatBytes(doubleFloats ? 8 : 4)
+    {}
+
+    void Next(Token& token) override;
+    bool ReadInteger(uint32_t& value) override;
+    bool ReadFloat(float& value) override;
+    bool ReadString(std::string& value) override;
+    size_t RemainingBytes() const override { return static_cast<size_t>(limit - cursor); }
+    size_t MinimumValueBytes() const override { return 4; }
+
+private:
+    enum class ListKind : uint8_t { None, Integers, Floats };
+
+    // Reads one token code and what follows it. Lists are opened, not consumed.
+    void ReadToken(Token& token);
+    // Makes sure a list with values left is open, reading past separators. False at a
+    // token that is not a list or single integer.
+    bool OpenList();
+    bool TakeWord(uint16_t& value);
+    bool TakeDword(uint32_t& value);
+
+    const uint8_t* cursor;
+    const uint8_t* limit;
+    size_t floatBytes;
+    ListKind listKind = ListKind::None;
+    uint32_t listLeft = 0;
+};
+
+} // namespace xfile

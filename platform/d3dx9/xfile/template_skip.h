@@ -1,0 +1,18 @@
+// Reading past what the loader does not interpret: template declarations and data
+// objects of any type it does not know (skin weights, animation sets, user templates).
+#pragma once
+
+#include "platform/d3dx9/xfile/token_reader.h"
+
+namespace xfile {
+
+// After an object's opening brace: consumes everything up to and including the
+// matching closing brace, nested objects and references included. False when the
+// input ends or holds a bad token first.
+bool SkipObjectBody(TokenReader& in);
+
+// After the keyword "template": consumes the template's name, GUID, members and
+// restrictions. False when that is not what follows.
+bool SkipTemplate(TokenReader& in);
+
+} // namespace xfile
