@@ -19,7 +19,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-namespace RecordMemory {
+namespace corvane::worldfile {
 namespace {
 
 constexpr size_t ALIGNMENT = 64;
@@ -40,31 +40,32 @@ size_t RoundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * u
 // Carved size of an allocation of bytes.
 size_t Footprint(size_t bytes) { return RoundUp(bytes > 0 ? bytes : 1, ALIGNMENT) + REDZONE; }
 
-// A fresh block on a BLOCK_BYTES boundary (so the block of an allocation is found by
+// A fresh block on a RECORD_BLOCK_BYTES boundary (so the block of an allocation is found by
 // masking its address), or null.
 unsigned char* MapBlock()
 {
-    void* mapping = mmap(nullptr, 2 * BLOCK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapping = mmap(nullptr, 2 * RECORD_BLOCK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) {
         return nullptr;
     }
     auto* start = static_cast<unsigned char*>(mapping);
-    auto* block = reinterpret_cast<unsigned char*>(RoundUp(reinterpret_cast<uintptr_t>(start), BLOCK_BYTES));
+    auto* block = reinterpret_cast<unsigned char*>(RoundUp(reinterpret_cast<uintptr_t>(start), RECORD_BLOCK_BYTES));
     if (block != start) {
         munmap(start, static_cast<size_t>(block - start));
     }
-    munmap(block + BLOCK_BYTES, static_cast<size_t>(start + 2 * BLOCK_BYTES - (block + BLOCK_BYTES)));
+    munmap(block + RECORD_BLOCK_BYTES,
+           static_cast<size_t>(start + 2 * RECORD_BLOCK_BYTES - (block + RECORD_BLOCK_BYTES)));
     // Only a hint: without huge pages the block works on ordinary ones.
-    madvise(block, BLOCK_BYTES, MADV_HUGEPAGE);
-    Poison(block, BLOCK_BYTES);
+    madvise(block, RECORD_BLOCK_BYTES, MADV_HUGEPAGE);
+    Poison(block, RECORD_BLOCK_BYTES);
     return block;
 }
 
 void UnmapBlock(unsigned char* block)
 {
     // Poison left behind would fault whatever is mapped here next.
-    Unpoison(block, BLOCK_BYTES);
-    munmap(block, BLOCK_BYTES);
+    Unpoison(block, RECORD_BLOCK_BYTES);
+    munmap(block, RECORD_BLOCK_BYTES);
 }
 
 struct Block {
@@ -78,14 +79,14 @@ class Pool {
 public:
     void* Allocate(size_t bytes)
     {
-        if (bytes > LARGEST_ALLOCATION) {
+        if (bytes > LARGEST_RECORD_ALLOCATION) {
             return nullptr;
         }
         const size_t footprint = Footprint(bytes);
         std::lock_guard<std::mutex> lock(mutex);
         // An empty block always has room, so a current block without room holds
         // allocations; it is left to empty in its own time.
-        if (!current || current->used + footprint > BLOCK_BYTES) {
+        if (!current || current->used + footprint > RECORD_BLOCK_BYTES) {
             Block* next = EmptyBlockOtherThan(current);
             if (!next) {
                 return nullptr;
@@ -105,12 +106,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         Block* block = BlockOf(storage);
         auto* start = static_cast<unsigned char*>(storage);
-        if (bytes > LARGEST_ALLOCATION || !block || block->last != start) {
+        if (bytes > LARGEST_RECORD_ALLOCATION || !block || block->last != start) {
             return false;
         }
         const size_t offset = static_cast<size_t>(start - block->base);
         const size_t footprint = Footprint(bytes);
-        if (footprint > BLOCK_BYTES - offset) {
+        if (footprint > RECORD_BLOCK_BYTES - offset) {
             return false;
         }
         Poison(start, block->used - offset);
@@ -139,7 +140,7 @@ public:
 private:
     Block* BlockOf(const void* storage)
     {
-        const uintptr_t base = reinterpret_cast<uintptr_t>(storage) & ~uintptr_t(BLOCK_BYTES - 1);
+        const uintptr_t base = reinterpret_cast<uintptr_t>(storage) & ~uintptr_t(RECORD_BLOCK_BYTES - 1);
         for (const std::unique_ptr<Block>& block : blocks) {
             if (reinterpret_cast<uintptr_t>(block->base) == base) {
                 return block.get();
@@ -174,7 +175,7 @@ private:
     // a load of the same size writes the pages the first one had faulted in.
     void Emptied(Block* block)
     {
-        Poison(block->base, BLOCK_BYTES);
+        Poison(block->base, RECORD_BLOCK_BYTES);
         madvise(block->base, block->used, MADV_FREE);
         block->used = 0;
         block->last = nullptr;
@@ -185,7 +186,7 @@ private:
         for (const std::unique_ptr<Block>& other : blocks) {
             emptyBlocks += other->live == 0 ? 1 : 0;
         }
-        if (emptyBlocks * BLOCK_BYTES <= KEPT_BYTES) {
+        if (emptyBlocks * RECORD_BLOCK_BYTES <= KEPT_RECORD_BYTES) {
             return;
         }
         UnmapBlock(block->base);
@@ -212,15 +213,15 @@ Pool& ThePool()
 
 } // namespace
 
-void* Allocate(size_t bytes) { return ThePool().Allocate(bytes); }
+void* AllocateRecordMemory(size_t bytes) { return ThePool().Allocate(bytes); }
 
-bool GrowInPlace(void* storage, size_t bytes) { return ThePool().GrowInPlace(storage, bytes); }
+bool GrowRecordMemoryInPlace(void* storage, size_t bytes) { return ThePool().GrowInPlace(storage, bytes); }
 
-void Free(void* storage, size_t bytes)
+void FreeRecordMemory(void* storage, size_t bytes)
 {
     if (storage) {
         ThePool().Free(storage, bytes);
     }
 }
 
-} // namespace RecordMemory
+} // namespace corvane::worldfile

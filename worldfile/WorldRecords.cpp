@@ -45,17 +45,17 @@ bool GrowArray(T** array, size_t count, size_t capacity)
 template <typename T, typename Relocate>
 bool GrowRecordArray(T** array, size_t count, size_t capacity, size_t grownCapacity, Relocate relocate)
 {
-    if (*array && RecordMemory::GrowInPlace(*array, grownCapacity * sizeof(T))) {
+    if (*array && corvane::worldfile::GrowRecordMemoryInPlace(*array, grownCapacity * sizeof(T))) {
         return true;
     }
-    T* grown = static_cast<T*>(RecordMemory::Allocate(grownCapacity * sizeof(T)));
+    T* grown = static_cast<T*>(corvane::worldfile::AllocateRecordMemory(grownCapacity * sizeof(T)));
     if (!grown) {
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
         relocate(grown + i, *array + i);
     }
-    RecordMemory::Free(*array, capacity * sizeof(T));
+    corvane::worldfile::FreeRecordMemory(*array, capacity * sizeof(T));
     *array = grown;
     return true;
 }
@@ -112,8 +112,8 @@ MeshSurface::~MeshSurface()
     for (uint16_t i = 0; i < vertexCount; ++i) {
         vertices[i].~SurfaceVertex();
     }
-    RecordMemory::Free(vertices, vertexCapacity * sizeof(SurfaceVertex));
-    RecordMemory::Free(indices, indexCapacity * sizeof(uint32_t));
+    corvane::worldfile::FreeRecordMemory(vertices, vertexCapacity * sizeof(SurfaceVertex));
+    corvane::worldfile::FreeRecordMemory(indices, indexCapacity * sizeof(uint32_t));
     std::free(textureLayers);
     std::free(materialLayers);
     std::free(auxLayersA);

@@ -106,8 +106,8 @@ struct DevicePath {
             return false;
         }
         const D3DPRESENT_PARAMETERS parameters =
-            corvane::testsupport::HeadlessPresentParameters(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DFMT_D24S8);
-        if (FAILED(corvane::testsupport::CreateHeadlessDevice(
+            corvane::testing::HeadlessPresentParameters(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DFMT_D24S8);
+        if (FAILED(corvane::testing::CreateHeadlessDevice(
                 d3d, parameters, &device, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE))) {
             return false;
         }

@@ -25,7 +25,7 @@
 namespace {
 
 using corvane::bench::GeneratedImage;
-using texture::DxtKind;
+using corvane::texture::DxtKind;
 
 struct Encoder {
     const char* name;
@@ -74,7 +74,7 @@ const Encoder kEncoders[] = {
     {"squish cluster", SquishCluster},
     {"squish range", SquishRange},
     {"stb_dxt HQ", Stb},
-    {"ours", texture::EncodeDxtBlock},
+    {"ours", corvane::texture::EncodeDxtBlock},
 };
 constexpr size_t kReference = 0, kStb = 2, kOurs = 3;
 
@@ -107,7 +107,7 @@ Error Measure(const GeneratedImage& image, DxtKind kind, const Encoder& encoder)
             encoder.encode(kind, source, block);
             error.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++error.blocks;
-            texture::DecodeDxtBlock(kind, block, decoded);
+            corvane::texture::DecodeDxtBlock(kind, block, decoded);
             double blockSum = 0;
             size_t blockCounted = 0;
             for (uint32_t i = 0; i < 16; ++i) {
@@ -161,8 +161,8 @@ std::vector<GeneratedImage> ImagesUnder(const std::vector<std::filesystem::path>
     for (const std::filesystem::path& file : files) {
         std::vector<uint8_t> bytes;
         ReadFileBytes(file.string().c_str(), &bytes);
-        texture::Image decoded;
-        if (texture::DecodeImage(bytes.data(), bytes.size(), decoded) != texture::DecodeStatus::Ok) {
+        corvane::texture::Image decoded;
+        if (corvane::texture::DecodeImage(bytes.data(), bytes.size(), decoded) != corvane::texture::DecodeStatus::Ok) {
             std::fprintf(stderr, "cannot decode %s\n", file.c_str());
             continue;
         }

@@ -29,9 +29,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using corvane::bench::ObjMesh;
-using corvane::bench::ObjVertex;
 using corvane::bench::TriangleSoup;
+using corvane::testing::ObjMesh;
+using corvane::testing::ObjVertex;
 
 constexpr uint32_t kHausdorffSamples = 200000;
 
@@ -323,7 +323,7 @@ int main(int argc, char** argv)
         if (!only.empty() && name.find(only) == std::string::npos)
             continue;
         ObjMesh obj;
-        if (!corvane::bench::ReadObj(path, &obj)) {
+        if (!corvane::testing::ReadObj(path, &obj)) {
             std::printf("%s: cannot be read\n", name.c_str());
             continue;
         }

@@ -11,8 +11,8 @@ BenchDevice::BenchDevice(UINT width, UINT height, D3DFORMAT depthFormat, DWORD b
 {
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (d3d != nullptr) {
-        testsupport::CreateHeadlessDevice(
-            d3d, testsupport::HeadlessPresentParameters(width, height, D3DFMT_X8R8G8B8, depthFormat), &device,
+        corvane::testing::CreateHeadlessDevice(
+            d3d, corvane::testing::HeadlessPresentParameters(width, height, D3DFMT_X8R8G8B8, depthFormat), &device,
             behaviorFlags);
     }
     if (device == nullptr)

@@ -84,8 +84,8 @@ bool DecodePngAlone(const std::string& path)
 bool DecodeOurs(const std::string& path)
 {
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    texture::Image image;
-    return texture::DecodeImage(bytes.data(), bytes.size(), image) == texture::DecodeStatus::Ok;
+    corvane::texture::Image image;
+    return corvane::texture::DecodeImage(bytes.data(), bytes.size(), image) == corvane::texture::DecodeStatus::Ok;
 }
 
 IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const std::string& path, D3DFORMAT format)
@@ -140,7 +140,7 @@ int main()
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane_texture_bench";
     std::filesystem::create_directories(folder);
     const corvane::bench::GeneratedImage photograph = corvane::bench::Photograph(2048, 1);
-    const image_files::Picture picture{photograph.width, photograph.height, photograph.pixels};
+    const corvane::testing::Picture picture{photograph.width, photograph.height, photograph.pixels};
     std::vector<uint8_t> raw(picture.pixels.size() * 4);
     std::memcpy(raw.data(), picture.pixels.data(), raw.size());
 
@@ -156,11 +156,11 @@ int main()
         {"JPEG", (folder / "big.jpg").string(), DecodeJpegAlone},
         {"DDS", (folder / "big.dds").string(), DecodeOurs},
     };
-    Write(formats[0].path, image_files::MakeBmp(image_files::BmpKind::Bits24, picture));
-    Write(formats[1].path, image_files::MakeTga(image_files::TgaKind::Bits24, picture));
-    Write(formats[2].path, image_files::MakePng(picture, false));
-    Write(formats[3].path, image_files::MakeJpeg(picture, 90));
-    Write(formats[4].path, image_files::MakeDds(picture.width, picture.height, 0, raw, 1));
+    Write(formats[0].path, corvane::testing::MakeBmp(corvane::testing::BmpKind::Bits24, picture));
+    Write(formats[1].path, corvane::testing::MakeTga(corvane::testing::TgaKind::Bits24, picture));
+    Write(formats[2].path, corvane::testing::MakePng(picture, false));
+    Write(formats[3].path, corvane::testing::MakeJpeg(picture, 90));
+    Write(formats[4].path, corvane::testing::MakeDds(picture.width, picture.height, 0, raw, 1));
 
     const int runs = 9;
     corvane::bench::TargetReport report;

@@ -16,12 +16,12 @@ Vec3 MirroredZ(const Vec3& v) { return {v.x, v.y, -v.z}; }
 
 } // namespace
 
-void FitAroundOrigin(ObjMesh* mesh, float size)
+void FitAroundOrigin(corvane::testing::ObjMesh* mesh, float size)
 {
     if (mesh->vertices.empty())
         return;
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
-    for (const ObjVertex& v : mesh->vertices) {
+    for (const corvane::testing::ObjVertex& v : mesh->vertices) {
         const float p[3] = {v.x, v.y, v.z};
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], p[axis]);
@@ -32,17 +32,17 @@ void FitAroundOrigin(ObjMesh* mesh, float size)
     if (largest <= 0)
         return;
     const float scale = size / largest;
-    for (ObjVertex& v : mesh->vertices) {
+    for (corvane::testing::ObjVertex& v : mesh->vertices) {
         v.x = (v.x - 0.5f * (low[0] + high[0])) * scale;
         v.y = (v.y - 0.5f * (low[1] + high[1])) * scale;
         v.z = (v.z - 0.5f * (low[2] + high[2])) * scale;
     }
 }
 
-MeshBuilder LeftHanded(const ObjMesh& mesh)
+MeshBuilder LeftHanded(const corvane::testing::ObjMesh& mesh)
 {
     MeshBuilder builder;
-    for (const ObjVertex& v : mesh.vertices)
+    for (const corvane::testing::ObjVertex& v : mesh.vertices)
         builder.AddVertex(MirroredZ({v.x, v.y, v.z}), v.u, v.v);
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         builder.AddTriangle(mesh.indices[i], mesh.indices[i + 2], mesh.indices[i + 1], 0);

@@ -12,12 +12,12 @@ namespace corvane::bench {
 
 // Moves and scales the mesh so that its bounding box is centred on the origin with its
 // largest side size long: a scan's own units are rarely the scale of the viewer's view.
-void FitAroundOrigin(ObjMesh* mesh, float size);
+void FitAroundOrigin(corvane::testing::ObjMesh* mesh, float size);
 
 // The OBJ mesh in the viewer's left-handed space: z negated and two corners of each
 // triangle swapped, so faces stay clockwise seen from outside; normals are the
 // area-weighted average of the faces around each vertex.
-MeshBuilder LeftHanded(const ObjMesh& mesh);
+MeshBuilder LeftHanded(const corvane::testing::ObjMesh& mesh);
 
 // The mesh as an .x file of one frame and one material.
 std::string XFileText(const MeshBuilder& mesh);

@@ -117,10 +117,10 @@ int main(int argc, char** argv)
                      "viewer_startup: no viewer to run: pass the corvane program's path or set CORVANE_VIEWER\n");
         return 2;
     }
-    const corvane::testsupport::ScratchFolder scratch;
+    const corvane::testing::ScratchFolder scratch;
     const std::string bunnyPath = std::string(CORVANE_SHARED_DIR) + "/data/meshes/stanford-bunny.obj";
-    corvane::bench::ObjMesh bunny;
-    if (!corvane::bench::ReadObj(bunnyPath, &bunny) || bunny.indices.empty()) {
+    corvane::testing::ObjMesh bunny;
+    if (!corvane::testing::ReadObj(bunnyPath, &bunny) || bunny.indices.empty()) {
         std::fprintf(stderr, "viewer_startup: cannot read %s\n", bunnyPath.c_str());
         return 1;
     }

@@ -63,7 +63,7 @@ int main()
     while (std::chrono::steady_clock::now() < settle) {
         Drain();
     }
-    std::printf("backend: %s\n", win32::ActiveBackend().Name());
+    std::printf("backend: %s\n", corvane::win32::ActiveBackend().Name());
 
     const long count = 1000000;
     MSG message;

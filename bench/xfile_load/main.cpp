@@ -161,7 +161,7 @@ int main()
         {"grid 1,002,528 faces (binary)", gridBinary, 3},
     };
     std::printf("%-42s %12s %12s %8s\n", "file", "ours (ms)", "assimp (ms)", "ratio");
-    corvane::testsupport::PlainAllocator allocator;
+    corvane::testing::PlainAllocator allocator;
     for (const Case& c : cases) {
         const double ours = MedianSeconds(c.runs, [&] {
             LPD3DXFRAME root = nullptr;

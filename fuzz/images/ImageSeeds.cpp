@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    using namespace image_files;
+    using namespace corvane::testing;
     std::string folderName;
     if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
         return status;

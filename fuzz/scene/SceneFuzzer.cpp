@@ -53,8 +53,8 @@ struct Harness {
             std::abort();
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         if (d3d == nullptr ||
-            FAILED(corvane::testsupport::CreateHeadlessDevice(
-                d3d, corvane::testsupport::HeadlessPresentParameters(16, 16, D3DFMT_X8R8G8B8, D3DFMT_D24S8), &device)))
+            FAILED(corvane::testing::CreateHeadlessDevice(
+                d3d, corvane::testing::HeadlessPresentParameters(16, 16, D3DFMT_X8R8G8B8, D3DFMT_D24S8), &device)))
             std::abort();
         liveWithoutScene = D3D9LiveObjectCount();
         scene = new Scene();

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    xfile::SceneData scene;
-    xfile::ParseXFile(data, size, scene);
+    corvane::xfile::SceneData scene;
+    corvane::xfile::ParseXFile(data, size, scene);
     return 0;
 }

@@ -15,11 +15,11 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = folderName;
     bool written = true;
     const std::string corpus = std::string(CORVANE_SHARED_DIR) + "/data/x/assimp/";
-    const std::vector<uint8_t> text = xfile_forms::ReadWholeFile(corpus + "test_cube_text.x");
-    const std::vector<uint8_t> binary = xfile_forms::ReadWholeFile(corpus + "test_cube_binary.x");
-    const std::vector<uint8_t> wide = xfile_forms::WidenBinaryFloats(binary);
-    written &= WriteSeed(folder / "cube_tzip.x", xfile_forms::Compress(text, 1024));
+    const std::vector<uint8_t> text = corvane::testing::ReadWholeFile(corpus + "test_cube_text.x");
+    const std::vector<uint8_t> binary = corvane::testing::ReadWholeFile(corpus + "test_cube_binary.x");
+    const std::vector<uint8_t> wide = corvane::testing::WidenBinaryFloats(binary);
+    written &= WriteSeed(folder / "cube_tzip.x", corvane::testing::Compress(text, 1024));
     written &= WriteSeed(folder / "cube_bin64.x", wide);
-    written &= WriteSeed(folder / "cube_bzip64.x", xfile_forms::Compress(wide, 1024));
+    written &= WriteSeed(folder / "cube_bzip64.x", corvane::testing::Compress(wide, 1024));
     return written ? 0 : 1;
 }

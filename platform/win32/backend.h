@@ -12,7 +12,7 @@
 
 struct DialogResource;
 
-namespace win32 {
+namespace corvane::win32 {
 
 struct Window;
 struct Menu;
@@ -97,4 +97,4 @@ public:
 // the table that starts. Aborts with a message when the named backend cannot start.
 Backend& ActiveBackend();
 
-} // namespace win32
+} // namespace corvane::win32

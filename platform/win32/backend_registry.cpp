@@ -9,7 +9,7 @@
 #include "platform/win32/gtk/gtk_backend.h"
 #include "platform/win32/headless/headless_backend.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -57,4 +57,4 @@ Backend& ActiveBackend()
     return *active;
 }
 
-} // namespace win32
+} // namespace corvane::win32

@@ -25,9 +25,9 @@ bool IsFile(const std::string& path)
 
 // Pairs of description and pattern up to the empty string that ends the list; a
 // description without a pattern is dropped.
-std::vector<win32::FileFilter> ParseFilters(const char* list)
+std::vector<corvane::win32::FileFilter> ParseFilters(const char* list)
 {
-    std::vector<win32::FileFilter> filters;
+    std::vector<corvane::win32::FileFilter> filters;
     while (list && *list) {
         const char* description = list;
         const char* patterns = description + std::strlen(description) + 1;
@@ -48,7 +48,7 @@ size_t LastSeparator(const std::string& path)
 
 } // namespace
 
-using namespace win32;
+using namespace corvane::win32;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {

@@ -15,7 +15,7 @@
 #include "platform/win32/types.h"
 #include "platform/win32/window.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 enum class WindowKind { TopLevel, Dialog, Control };
 
@@ -135,4 +135,4 @@ bool HandleDialogKey(const MSG& message);
 // Issues a new opaque handle value; never null and never reused in a run.
 void* NewHandle();
 
-} // namespace win32
+} // namespace corvane::win32

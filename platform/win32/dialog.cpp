@@ -10,7 +10,7 @@
 #include "platform/win32/core.h"
 #include "platform/win32/input.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -292,9 +292,9 @@ void ReportButtonClicked(HWND handle)
     NotifyDialog(*button, BN_CLICKED);
 }
 
-} // namespace win32
+} // namespace corvane::win32
 
-using namespace win32;
+using namespace corvane::win32;
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProcedure, LPARAM param)
 {

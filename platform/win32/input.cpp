@@ -7,7 +7,7 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/core.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -139,9 +139,9 @@ void ReportMouseMove(HWND window, POINT client, POINT screen)
     PostMouse(window, WM_MOUSEMOVE, client, screen);
 }
 
-} // namespace win32
+} // namespace corvane::win32
 
-using namespace win32;
+using namespace corvane::win32;
 
 BOOL GetKeyboardState(PBYTE keyState)
 {

@@ -5,7 +5,7 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/core.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -79,9 +79,9 @@ Menu* FindMenu(HMENU handle)
 
 MenuItem* FindMenuItem(Menu& menu, UINT id) { return FindIn(menu.items, id); }
 
-} // namespace win32
+} // namespace corvane::win32
 
-using namespace win32;
+using namespace corvane::win32;
 
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name)
 {

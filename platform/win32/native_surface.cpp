@@ -4,7 +4,7 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/core.h"
 
-using namespace win32;
+using namespace corvane::win32;
 
 bool GetNativeWindowSurface(HWND handle, NativeWindowSurface* out)
 {

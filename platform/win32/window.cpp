@@ -8,7 +8,7 @@
 #include "platform/win32/input.h"
 #include "platform/win32/menu.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -233,9 +233,9 @@ void ReportClose(HWND handle)
 
 void ReportMenuCommand(HWND handle, UINT id) { PostMessageA(handle, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-} // namespace win32
+} // namespace corvane::win32
 
-using namespace win32;
+using namespace corvane::win32;
 
 HMODULE GetModuleHandleA(LPCSTR moduleName)
 {
@@ -621,8 +621,8 @@ LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return window->procedure(handle, message, wParam, lParam);
 }
 
-void win32::PostWithKeyTable(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
-                             std::shared_ptr<const KeyTable> keys)
+void corvane::win32::PostWithKeyTable(HWND handle, UINT message, WPARAM wParam, LPARAM lParam,
+                                      std::shared_ptr<const KeyTable> keys)
 {
     if (handle && !FindWindow(handle)) {
         return;
@@ -756,7 +756,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
     return handle;
 }
 
-const IconResource* win32::FindIcon(HICON icon)
+const IconResource* corvane::win32::FindIcon(HICON icon)
 {
     const auto found = LoadedIcons().find(icon);
     return found == LoadedIcons().end() ? nullptr : found->second;

@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::ScriptedAdapter;
-using corvane::testsupport::ScriptedDeviceType;
-using corvane::testsupport::ScriptedDirect3D;
 
 class ViewerHooks : public AppDeviceInitializer {
 public:
@@ -75,3 +72,4 @@ TEST(AppDeviceInitializerTest, SurveyNeverOffersMixedProcessingOrSmallModes)
 }
 
 } // namespace
+} // namespace corvane::testing

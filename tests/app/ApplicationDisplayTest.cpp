@@ -7,7 +7,7 @@
 #include "platform/d3d9/testing.h"
 #include "platform/win32/headless/headless_script.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 namespace {
 
 class DisplayTest : public ApplicationTest {
@@ -33,7 +33,7 @@ TEST_F(DisplayTest, ShiftReturnGoesFullscreenAndBack)
     EXPECT_EQ(app->viewportHeight, static_cast<int32_t>(mode.Height));
     EXPECT_FLOAT_EQ(app->camera->farPlane, 5000.0f);
     Frames(1);
-    const testsupport::BackBufferImage fullscreen = Picture("fullscreen");
+    const BackBufferImage fullscreen = Picture("fullscreen");
     EXPECT_EQ(fullscreen.width, mode.Width);
     EXPECT_GT(DrawnPixels(fullscreen), 0);
 
@@ -133,7 +133,7 @@ TEST_F(DisplayTest, ACollapsedWindowKeepsAFiniteProjection)
 
     HeadlessInjectClientSize(app->window, 300, 200);
     Frames(1);
-    const testsupport::BackBufferImage picture = Picture("resized");
+    const BackBufferImage picture = Picture("resized");
     EXPECT_EQ(picture.width, 300u);
     EXPECT_EQ(picture.height, 200u);
     EXPECT_GT(DrawnPixels(picture), 0);
@@ -157,4 +157,4 @@ TEST_F(DisplayTest, WithoutADeviceSolidAndShiftReturnDoNothingHarmful)
 }
 
 } // namespace
-} // namespace corvane::apptest
+} // namespace corvane::testing

@@ -8,7 +8,7 @@
 #include "scene/HierarchyModel.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 namespace {
 
 bool ShowsTheCar(Application& app)
@@ -29,13 +29,13 @@ protected:
 TEST_F(FilesTest, OpeningTheShowroomDrawsTheRoomAroundTheCamera)
 {
     Frames(1);
-    const testsupport::BackBufferImage car = Picture("before-showroom");
+    const BackBufferImage car = Picture("before-showroom");
     OpenFile("Data/showroom.zol", 2);
     Frames(1);
     EXPECT_STREQ(app->fileName, "Data/showroom.zol");
     EXPECT_GT(app->scene.skyBox.GetNumFaces(), 0u);
     EXPECT_GT(app->scene.meshCount, 0u);
-    const testsupport::BackBufferImage room = Picture("showroom");
+    const BackBufferImage room = Picture("showroom");
     // The room and its sky box fill the view: no background is left.
     EXPECT_EQ(DrawnPixels(room), static_cast<int>(room.pixels.size()));
     EXPECT_GT(ChangedPixels(car, room), static_cast<int>(room.pixels.size()) / 2);
@@ -53,7 +53,7 @@ TEST_F(FilesTest, OpeningAnXFileFromAnotherToolShowsIt)
 
 TEST_F(FilesTest, AFileNeitherLoaderReadsLeavesTheSceneOnShow)
 {
-    testsupport::ScratchFolder folder;
+    ScratchFolder folder;
     std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/Data/showroom.zol", std::ios::binary);
     const std::string world((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string files[] = {
@@ -127,7 +127,7 @@ TEST_F(FilesTest, ChangeDeviceWithOkMakesANewDeviceAndReloadsTheFile)
     EXPECT_GT(app->scene.meshCount, 0u);
     EXPECT_FLOAT_EQ(app->camera->farPlane, 5000.0f);
     Frames(1);
-    const testsupport::BackBufferImage room = Picture("changed-device");
+    const BackBufferImage room = Picture("changed-device");
     EXPECT_EQ(DrawnPixels(room), static_cast<int>(room.pixels.size()));
 }
 
@@ -176,4 +176,4 @@ TEST_F(FilesTest, NoMenuCommandRunsWhileTheSettingsDialogIsOpen)
 }
 
 } // namespace
-} // namespace corvane::apptest
+} // namespace corvane::testing

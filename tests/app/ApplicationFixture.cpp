@@ -5,7 +5,7 @@
 #include "platform/win32/headless/headless_script.h"
 #include "resources/Resources.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 
 void ApplicationTest::SetUp()
 {
@@ -55,11 +55,11 @@ void ApplicationTest::Frames(int n, int milliseconds)
     }
 }
 
-testsupport::BackBufferImage ApplicationTest::Picture(const std::string& name)
+BackBufferImage ApplicationTest::Picture(const std::string& name)
 {
-    testsupport::BackBufferImage picture = testsupport::ReadBackBuffer(app->device);
+    BackBufferImage picture = ReadBackBuffer(app->device);
     EXPECT_FALSE(picture.pixels.empty());
-    EXPECT_TRUE(testsupport::WritePngArtifact(picture, std::string(CORVANE_APP_ARTIFACT_DIR) + "/" + name + ".png"));
+    EXPECT_TRUE(WritePngArtifact(picture, std::string(CORVANE_APP_ARTIFACT_DIR) + "/" + name + ".png"));
     return picture;
 }
 
@@ -78,7 +78,7 @@ void ApplicationTest::Command(UINT id)
     Pump();
 }
 
-int DrawnPixels(const testsupport::BackBufferImage& picture)
+int DrawnPixels(const BackBufferImage& picture)
 {
     int drawn = 0;
     for (uint32_t pixel : picture.pixels)
@@ -86,7 +86,7 @@ int DrawnPixels(const testsupport::BackBufferImage& picture)
     return drawn;
 }
 
-int ChangedPixels(const testsupport::BackBufferImage& a, const testsupport::BackBufferImage& b)
+int ChangedPixels(const BackBufferImage& a, const BackBufferImage& b)
 {
     if (a.pixels.size() != b.pixels.size())
         return -1;
@@ -96,4 +96,4 @@ int ChangedPixels(const testsupport::BackBufferImage& a, const testsupport::Back
     return changed;
 }
 
-} // namespace corvane::apptest
+} // namespace corvane::testing

@@ -13,7 +13,7 @@
 #include "app/Application.h"
 #include "tests/support/BackBufferImage.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 
 constexpr uint32_t kBackground = 0x79D3FF;
 
@@ -27,7 +27,7 @@ protected:
     // n frames, each after milliseconds of time, with the waiting messages handled first.
     void Frames(int n, int milliseconds = 10);
     // The back buffer after the last frame, kept as artifacts/app/<name>.png in the build folder.
-    testsupport::BackBufferImage Picture(const std::string& name);
+    BackBufferImage Picture(const std::string& name);
 
     void PressKey(UINT key);
     void Key(UINT key, bool down);
@@ -42,8 +42,8 @@ private:
 };
 
 // Pixels of the picture that are not the background colour.
-int DrawnPixels(const testsupport::BackBufferImage& picture);
+int DrawnPixels(const BackBufferImage& picture);
 // Count of pixels that differ between two pictures of one size.
-int ChangedPixels(const testsupport::BackBufferImage& a, const testsupport::BackBufferImage& b);
+int ChangedPixels(const BackBufferImage& a, const BackBufferImage& b);
 
-} // namespace corvane::apptest
+} // namespace corvane::testing

@@ -7,7 +7,7 @@
 #include "platform/win32/headless/headless_script.h"
 #include "scene/HierarchyModel.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 namespace {
 
 bool Checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
@@ -71,10 +71,10 @@ TEST_F(ApplicationTest, WireframeChangesThePicture)
     const D3DXVECTOR3 near(0.0f, 0.0f, -12.0f);
     app->player.SetCameraOffset(&near);
     Frames(1);
-    const testsupport::BackBufferImage solid = Picture("solid");
+    const BackBufferImage solid = Picture("solid");
     Command(ID_FILLMODE_WIREFRAME);
     Frames(1);
-    const testsupport::BackBufferImage wireframe = Picture("wireframe");
+    const BackBufferImage wireframe = Picture("wireframe");
     EXPECT_LT(DrawnPixels(wireframe), DrawnPixels(solid) * 3 / 4);
 }
 
@@ -231,4 +231,4 @@ TEST_F(ApplicationTest, WheelsSpinAndTheCommaAndPeriodKeysSteer)
 }
 
 } // namespace
-} // namespace corvane::apptest
+} // namespace corvane::testing

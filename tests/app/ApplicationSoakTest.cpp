@@ -11,7 +11,7 @@
 #include "platform/d3d9/testing.h"
 #include "platform/win32/headless/headless_script.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 namespace {
 
 // Every file under the folders, in a fixed order.
@@ -68,4 +68,4 @@ TEST_F(ApplicationTest, AHundredFileOpensOverEveryFileAUserCouldPick)
 }
 
 } // namespace
-} // namespace corvane::apptest
+} // namespace corvane::testing

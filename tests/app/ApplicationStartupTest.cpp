@@ -9,7 +9,7 @@
 
 #include "platform/win32/headless/headless_script.h"
 
-namespace corvane::apptest {
+namespace corvane::testing {
 namespace {
 
 std::string Caption(HWND window)
@@ -59,7 +59,7 @@ TEST_F(ApplicationTest, StartsWithTheOrbitViewOfTheCar)
 TEST_F(ApplicationTest, FirstFrameShowsTheCarInTheMiddleOfTheBackground)
 {
     Frames(1);
-    const testsupport::BackBufferImage picture = Picture("startup");
+    const BackBufferImage picture = Picture("startup");
     ASSERT_EQ(picture.width, static_cast<uint32_t>(app->viewportWidth));
     const int w = static_cast<int>(picture.width);
     const int h = static_cast<int>(picture.height);
@@ -166,4 +166,4 @@ TEST_F(ApplicationTest, ShutdownReleasesEverythingAndCanRunAgain)
 }
 
 } // namespace
-} // namespace corvane::apptest
+} // namespace corvane::testing

@@ -14,6 +14,7 @@
 #include "resources/Resources.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace corvane::testing {
 namespace {
 
 class StartupFailureTest : public ::testing::Test {
@@ -27,7 +28,7 @@ protected:
     void TearDown() override { std::filesystem::current_path(previousFolder); }
 
     std::filesystem::path previousFolder;
-    corvane::testsupport::ScratchFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(StartupFailureTest, WithoutTheStartUpFileNothingIsLeftAndNoMessageIsShown)
@@ -73,3 +74,4 @@ TEST_F(StartupFailureTest, TheProgramSaysWhatFailedAndExitsWithAFailureStatus)
 }
 
 } // namespace
+} // namespace corvane::testing

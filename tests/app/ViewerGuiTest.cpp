@@ -17,10 +17,8 @@
 
 #include "tests/support/GuiSession.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::ArtifactPath;
-using corvane::testsupport::UserCommand;
 
 constexpr uint32_t kBackground = 0x79D3FF;
 
@@ -233,3 +231,4 @@ TEST_F(ViewerGuiTest, AUserOpensTheShowroomTurnsItAndEnds)
 }
 
 } // namespace
+} // namespace corvane::testing

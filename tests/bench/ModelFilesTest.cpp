@@ -10,10 +10,8 @@
 
 #include "tests/support/ScratchFolder.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::bench::ObjMesh;
-using corvane::testsupport::ScratchFolder;
 
 // A cube around (1, 2, 3) whose quads run counter-clockwise seen from outside, the OBJ
 // convention of a right-handed space.
@@ -25,7 +23,7 @@ ObjMesh ReadText(const std::string& text)
 {
     ScratchFolder folder;
     ObjMesh mesh;
-    EXPECT_TRUE(corvane::bench::ReadObj(folder.Write("mesh.obj", text), &mesh));
+    EXPECT_TRUE(ReadObj(folder.Write("mesh.obj", text), &mesh));
     return mesh;
 }
 
@@ -107,3 +105,4 @@ TEST(ModelFilesTest, FitAroundOriginLeavesAMeshOfOnePointAsItIs)
 }
 
 } // namespace
+} // namespace corvane::testing

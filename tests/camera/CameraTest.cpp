@@ -11,9 +11,8 @@
 #include "tests/camera/CameraTestSupport.h"
 #include "tests/support/RecordingDevice.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::RecordingDevice;
 
 struct CameraKind {
     const char* name;
@@ -357,3 +356,4 @@ TEST(CameraLookAtTest, LookAtUsesThePlayersUp)
 }
 
 } // namespace
+} // namespace corvane::testing

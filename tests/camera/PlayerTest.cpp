@@ -28,6 +28,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
+namespace corvane::testing {
 namespace {
 
 D3DXVECTOR3 Unit(D3DXVECTOR3 v)
@@ -485,3 +486,4 @@ TEST(PlayerTest, CallbackCountsBeyondTheListsStopAtTheirEnd)
 }
 
 } // namespace
+} // namespace corvane::testing

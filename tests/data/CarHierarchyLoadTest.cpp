@@ -12,11 +12,10 @@
 #include "tests/support/HeadlessDeviceTest.h"
 #include "tests/support/PlainAllocator.h"
 
+namespace corvane::testing {
 namespace {
 
 const std::string CAR = std::string(CORVANE_SOURCE_DIR) + "/Data/car.x";
-
-using corvane::testsupport::PlainAllocator;
 
 const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
 {
@@ -29,7 +28,7 @@ const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
     return nullptr;
 }
 
-using CarHierarchyLoadTest = corvane::testsupport::HeadlessDeviceTest;
+using CarHierarchyLoadTest = HeadlessDeviceTest;
 
 TEST_F(CarHierarchyLoadTest, FindsAllSixWheelFramesInAnyLetterCase)
 {
@@ -58,3 +57,4 @@ TEST_F(CarHierarchyLoadTest, FindsAllSixWheelFramesInAnyLetterCase)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -65,7 +65,7 @@ void CollectMeshes(const ModelFrame& frame, std::vector<const ModelFrame*>& out)
         CollectMeshes(child, out);
 }
 
-class CarModelTest : public testing::Test {
+class CarModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { car = new ModelFrame(BuildCarModel()); }
     static void TearDownTestSuite() { delete car; }
@@ -182,15 +182,16 @@ TEST_F(CarModelTest, StartUpOrbitViewShowsTheWholeCarLargely)
     EXPECT_GT(std::max(high[0] - low[0], high[1] - low[1]), 0.5); // a quarter of the window
 }
 
-const xfile::FrameData* FindParsedFrame(const std::vector<xfile::FrameData>& frames, const std::string& lowerName)
+const corvane::xfile::FrameData* FindParsedFrame(const std::vector<corvane::xfile::FrameData>& frames,
+                                                 const std::string& lowerName)
 {
-    for (const xfile::FrameData& frame : frames) {
+    for (const corvane::xfile::FrameData& frame : frames) {
         std::string name = frame.name;
         for (char& c : name)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name == lowerName)
             return &frame;
-        if (const xfile::FrameData* found = FindParsedFrame(frame.children, lowerName))
+        if (const corvane::xfile::FrameData* found = FindParsedFrame(frame.children, lowerName))
             return found;
     }
     return nullptr;
@@ -209,17 +210,17 @@ const std::string DATA = std::string(CORVANE_SOURCE_DIR) + "/Data/";
 TEST(CarFileTest, ParsesWithAllSixWheelFramesFoundInAnyLetterCase)
 {
     std::string text = ReadFile(DATA + "car.x");
-    xfile::SceneData scene;
-    ASSERT_EQ(xfile::ParseXFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), scene),
-              xfile::ParseStatus::Ok);
+    corvane::xfile::SceneData scene;
+    ASSERT_EQ(corvane::xfile::ParseXFile(reinterpret_cast<const uint8_t*>(text.data()), text.size(), scene),
+              corvane::xfile::ParseStatus::Ok);
     for (const char* name : {"wheel_fl", "wheel_fr", "wheel_bl", "wheel_br", "wheel_pivot_fl", "wheel_pivot_fr"}) {
-        const xfile::FrameData* frame = FindParsedFrame(scene.frames, name);
+        const corvane::xfile::FrameData* frame = FindParsedFrame(scene.frames, name);
         ASSERT_NE(frame, nullptr) << name;
         bool pivot = std::string(name).find("pivot") != std::string::npos;
         // Wheels carry their tyre and rim; pivots only hold their wheel.
         EXPECT_EQ(frame->meshes.size(), pivot ? 0u : 1u) << name;
         if (!pivot) {
-            const xfile::MeshData& mesh = frame->meshes[0];
+            const corvane::xfile::MeshData& mesh = frame->meshes[0];
             EXPECT_FALSE(mesh.normals.empty());
             EXPECT_FALSE(mesh.texcoords.empty());
             EXPECT_GT(mesh.indices.size(), 300u);
@@ -227,11 +228,11 @@ TEST(CarFileTest, ParsesWithAllSixWheelFramesFoundInAnyLetterCase)
             EXPECT_EQ(mesh.materials[0].textureName, CAR_WHEEL_TEXTURE);
         }
     }
-    const xfile::FrameData* body = FindParsedFrame(scene.frames, "body");
+    const corvane::xfile::FrameData* body = FindParsedFrame(scene.frames, "body");
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->meshes.size(), 1u);
     std::vector<std::string> textures;
-    for (const xfile::MaterialData& material : body->meshes[0].materials)
+    for (const corvane::xfile::MaterialData& material : body->meshes[0].materials)
         if (material.hasTexture)
             textures.push_back(material.textureName);
     EXPECT_EQ(textures, (std::vector<std::string>{CAR_PAINT_TEXTURE, CAR_LIGHTS_TEXTURE}));

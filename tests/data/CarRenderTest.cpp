@@ -17,6 +17,7 @@
 #include "tests/support/HeadlessDeviceTest.h"
 #include "tests/support/BackBufferImage.h"
 
+namespace corvane::testing {
 namespace {
 
 const std::string DATA = std::string(CORVANE_SOURCE_DIR) + "/Data/";
@@ -37,7 +38,7 @@ D3DLIGHT9 DirectionalLight(float r, float g, float b, float sr, float sg, float 
     return light;
 }
 
-class CarRenderTest : public corvane::testsupport::HeadlessDeviceTest {
+class CarRenderTest : public HeadlessDeviceTest {
 protected:
     CarRenderTest() : HeadlessDeviceTest(SIZE, SIZE, D3DFMT_D24S8) {}
 
@@ -48,7 +49,7 @@ protected:
             return;
         std::ifstream in(DATA + "car.x", std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(xfile::ParseXFile(bytes.data(), bytes.size(), scene), xfile::ParseStatus::Ok);
+        ASSERT_EQ(corvane::xfile::ParseXFile(bytes.data(), bytes.size(), scene), corvane::xfile::ParseStatus::Ok);
     }
 
     void TearDown() override
@@ -77,7 +78,7 @@ protected:
         return texture;
     }
 
-    void DrawFrame(const xfile::FrameData& frame, const D3DXMATRIX& parent, float steeringRadians)
+    void DrawFrame(const corvane::xfile::FrameData& frame, const D3DXMATRIX& parent, float steeringRadians)
     {
         D3DXMATRIX local(*reinterpret_cast<const D3DMATRIX*>(frame.matrix)), world;
         if (frame.name.rfind("Wheel_Pivot", 0) == 0) {
@@ -87,7 +88,7 @@ protected:
         }
         D3DXMatrixMultiply(&world, &local, &parent);
         device->SetTransform(D3DTS_WORLD, &world);
-        for (const xfile::MeshData& mesh : frame.meshes) {
+        for (const corvane::xfile::MeshData& mesh : frame.meshes) {
             std::vector<Vertex> vertices(mesh.vertexCount);
             for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
                 vertices[i] = {mesh.positions[3 * i], mesh.positions[3 * i + 1], mesh.positions[3 * i + 2],
@@ -99,7 +100,7 @@ protected:
                 for (size_t t = 0; t < mesh.attributes.size(); ++t)
                     if (mesh.attributes[t] == m)
                         indices.insert(indices.end(), &mesh.indices[3 * t], &mesh.indices[3 * t] + 3);
-                const xfile::MaterialData& data = mesh.materials[m];
+                const corvane::xfile::MaterialData& data = mesh.materials[m];
                 D3DMATERIAL9 material{};
                 material.Diffuse = {data.diffuse[0], data.diffuse[1], data.diffuse[2], data.diffuse[3]};
                 material.Specular = {data.specular[0], data.specular[1], data.specular[2], 1};
@@ -113,7 +114,7 @@ protected:
                           D3D_OK);
             }
         }
-        for (const xfile::FrameData& child : frame.children)
+        for (const corvane::xfile::FrameData& child : frame.children)
             DrawFrame(child, world, steeringRadians);
     }
 
@@ -149,7 +150,7 @@ protected:
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0);
         EXPECT_EQ(device->BeginScene(), D3D_OK);
         D3DXMatrixIdentity(&identity);
-        for (const xfile::FrameData& frame : scene.frames)
+        for (const corvane::xfile::FrameData& frame : scene.frames)
             DrawFrame(frame, identity, steeringDegrees * 0.017453292f);
         EXPECT_EQ(device->EndScene(), D3D_OK);
         return ReadBack();
@@ -157,7 +158,7 @@ protected:
 
     std::vector<uint32_t> ReadBack()
     {
-        corvane::testsupport::BackBufferImage image = corvane::testsupport::ReadBackBuffer(device);
+        BackBufferImage image = ReadBackBuffer(device);
         EXPECT_EQ(image.pixels.size(), static_cast<size_t>(SIZE) * SIZE);
         image.pixels.resize(static_cast<size_t>(SIZE) * SIZE);
         return image.pixels;
@@ -165,8 +166,8 @@ protected:
 
     static void KeepArtifact(const std::vector<uint32_t>& pixels, const std::string& name)
     {
-        const corvane::testsupport::BackBufferImage image{SIZE, SIZE, pixels};
-        EXPECT_TRUE(corvane::testsupport::WritePngArtifact(image, std::string(CORVANE_DATA_ARTIFACT_DIR) + "/" + name));
+        const BackBufferImage image{SIZE, SIZE, pixels};
+        EXPECT_TRUE(WritePngArtifact(image, std::string(CORVANE_DATA_ARTIFACT_DIR) + "/" + name));
     }
 
     struct Coverage {
@@ -193,7 +194,7 @@ protected:
         return c;
     }
 
-    xfile::SceneData scene;
+    corvane::xfile::SceneData scene;
     std::map<std::string, IDirect3DTexture9*> textures;
 };
 
@@ -238,3 +239,4 @@ TEST_F(CarRenderTest, SideViewShowsTwoWheelsBelowTheBody)
 }
 
 } // namespace
+} // namespace corvane::testing

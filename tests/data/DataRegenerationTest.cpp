@@ -23,12 +23,12 @@ std::vector<char> FileBytes(const fs::path& path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class DataRegenerationTest : public testing::Test {
+class DataRegenerationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
-                 ("corvane-data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 ("corvane-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                   std::to_string(::getpid()));
         fs::create_directories(folder);
     }

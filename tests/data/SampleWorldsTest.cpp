@@ -72,7 +72,7 @@ const Expected worlds[] = {
     {"terrain.zol", 16, 16, 2, 2, 1, 1, 6, 50000},
 };
 
-class SampleWorldTest : public testing::TestWithParam<Expected> {};
+class SampleWorldTest : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(SampleWorldTest, HoldsItsMeshesMaterialsTexturesAndEntities)
 {
@@ -191,13 +191,14 @@ std::vector<uint8_t> FileBytes(const std::string& path)
 }
 
 // Opens a name the way the viewer does: relative to the world's folder, any letter case.
-texture::Image DecodeNamed(const std::string& name)
+corvane::texture::Image DecodeNamed(const std::string& name)
 {
     std::string resolved;
-    texture::Image image;
+    corvane::texture::Image image;
     EXPECT_TRUE(ResolveFilePath((DATA + name).c_str(), &resolved)) << name;
     std::vector<uint8_t> bytes = FileBytes(resolved);
-    EXPECT_EQ(texture::DecodeImage(bytes.data(), bytes.size(), image), texture::DecodeStatus::Ok) << name;
+    EXPECT_EQ(corvane::texture::DecodeImage(bytes.data(), bytes.size(), image), corvane::texture::DecodeStatus::Ok)
+        << name;
     return image;
 }
 
@@ -217,14 +218,14 @@ TEST_P(SampleWorldTest, EveryFileItNamesIsThere)
         }
     }
     for (const std::string& name : images) {
-        texture::Image image = DecodeNamed(name);
+        corvane::texture::Image image = DecodeNamed(name);
         EXPECT_EQ(image.width & (image.width - 1), 0u) << name << ": a power of two wide";
         EXPECT_EQ(image.height & (image.height - 1), 0u) << name << ": a power of two high";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, SampleWorldTest, testing::ValuesIn(worlds),
-                         [](const testing::TestParamInfo<Expected>& param) {
+INSTANTIATE_TEST_SUITE_P(Data, SampleWorldTest, ::testing::ValuesIn(worlds),
+                         [](const ::testing::TestParamInfo<Expected>& param) {
                              std::string name = param.param.file;
                              return name.substr(0, name.find('.'));
                          });
@@ -266,19 +267,19 @@ TEST(ShowroomTest, SkyBoxSideFacesJoinInTheViewersFaceOrder)
     // Seen from inside with +Y up, the side faces run left to right +Z, +X, -Z, -X; the
     // names are stored +Z, -Z, -X, +X. The hills must run on across every seam.
     const int order[] = {0, 3, 1, 2};
-    std::vector<texture::Image> sides;
+    std::vector<corvane::texture::Image> sides;
     for (int face : order)
         sides.push_back(DecodeNamed(faces[static_cast<size_t>(face)]));
     auto isSky = [](uint32_t pixel) { return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) + 20; }; // bluer than green
-    auto hillTop = [&](const texture::Image& image, uint32_t column) {
+    auto hillTop = [&](const corvane::texture::Image& image, uint32_t column) {
         uint32_t row = 0;
         while (row < image.height && isSky(image.pixels[row * image.width + column]))
             ++row;
         return static_cast<int>(row);
     };
     for (size_t i = 0; i < sides.size(); ++i) {
-        const texture::Image& left = sides[i];
-        const texture::Image& right = sides[(i + 1) % sides.size()];
+        const corvane::texture::Image& left = sides[i];
+        const corvane::texture::Image& right = sides[(i + 1) % sides.size()];
         ASSERT_GT(left.width, 0u);
         EXPECT_TRUE(isSky(left.pixels[0])) << "sky at the top: the face is upright";
         EXPECT_FALSE(isSky(left.pixels[(left.height - 1) * left.width])) << "ground at the bottom";

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 // One adapter (800x600@60 in X8R8G8B8) with a HAL device: hardware transform and lighting
@@ -322,4 +322,4 @@ TEST(DeviceEnumerationTest, DescriptionFillingItsFieldIsTerminated)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -21,14 +21,8 @@
 #include <map>
 #include <memory>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
-
-using testsupport::ArtifactPath;
-using testsupport::Point;
-using testsupport::PumpUntil;
-using testsupport::ScreenPixel;
-using testsupport::UserCommand;
 
 LRESULT CALLBACK ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -67,9 +61,9 @@ protected:
 
 HWND OpenDialog()
 {
-    for (win32::Window* window : win32::TopLevelWindows()) {
-        if (window->kind == win32::WindowKind::Dialog && window->native != nullptr &&
-            gtk_widget_get_mapped(win32::RecordOf(*window)->toplevel)) {
+    for (corvane::win32::Window* window : corvane::win32::TopLevelWindows()) {
+        if (window->kind == corvane::win32::WindowKind::Dialog && window->native != nullptr &&
+            gtk_widget_get_mapped(corvane::win32::RecordOf(*window)->toplevel)) {
             return window->handle;
         }
     }
@@ -102,10 +96,10 @@ POINT ControlCentre(HWND dialog, int id)
 std::vector<std::string> Misplaced(HWND dialog)
 {
     std::vector<std::string> misplaced;
-    for (HWND child : win32::FindWindow(dialog)->children) {
-        const win32::Window* control = win32::FindWindow(child);
+    for (HWND child : corvane::win32::FindWindow(dialog)->children) {
+        const corvane::win32::Window* control = corvane::win32::FindWindow(child);
         GtkAllocation allocation;
-        gtk_widget_get_allocation(win32::ControlRecordOf(*control)->widget, &allocation);
+        gtk_widget_get_allocation(corvane::win32::ControlRecordOf(*control)->widget, &allocation);
         const LONG width = control->rect.right - control->rect.left;
         const bool list = control->controlKind == DialogControlKind::ComboBox;
         if (allocation.x != control->rect.left || allocation.y != control->rect.top || allocation.width < width ||
@@ -188,8 +182,9 @@ TEST_F(DeviceGuiTest, DialogChoicesByMouseAndKeyboardRefillTheListsBelow)
             return true;
         },
         [&](HWND dialog) {
-            GtkWidget* combo =
-                win32::ControlRecordOf(*win32::FindWindow(GetDlgItem(dialog, SettingsDialog::kResolutionList)))->widget;
+            GtkWidget* combo = corvane::win32::ControlRecordOf(
+                                   *corvane::win32::FindWindow(GetDlgItem(dialog, SettingsDialog::kResolutionList)))
+                                   ->widget;
             gboolean shown = FALSE;
             g_object_get(combo, "popup-shown", &shown, nullptr);
             if (!user.CommandDone() || !shown) {
@@ -270,8 +265,8 @@ protected:
         DeviceGuiTest::TearDown();
     }
 
-    GtkWidget* Client() const { return win32::RecordOf(*win32::FindWindow(window))->client; }
-    GtkWidget* MenuBar() const { return win32::RecordOf(*win32::FindWindow(window))->menuBar; }
+    GtkWidget* Client() const { return corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->client; }
+    GtkWidget* MenuBar() const { return corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->menuBar; }
 
     int AllocatedWidth() const
     {
@@ -294,9 +289,9 @@ protected:
         for (int frame = 0; frame < 3; ++frame) {
             ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
             ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-            testsupport::PumpFor(std::chrono::milliseconds(40));
+            PumpFor(std::chrono::milliseconds(40));
         }
-        const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+        const BackBufferImage image = ReadBackBuffer(device);
         ASSERT_GT(image.width, 4u);
         EXPECT_EQ(image.At(4, 4), color & 0xFFFFFF);
         const std::string path = ArtifactPath(shot);
@@ -321,7 +316,7 @@ TEST_F(DisplayGuiTest, DisplayDrawsWindowedFullscreenWindowedAndAfterALoss)
     window = initializer->GetWindow();
     device = initializer->GetDevice();
     ASSERT_NE(device, nullptr);
-    GtkWindow* toplevel = GTK_WINDOW(win32::RecordOf(*win32::FindWindow(window))->toplevel);
+    GtkWindow* toplevel = GTK_WINDOW(corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->toplevel);
     EXPECT_STREQ(gtk_window_get_title(toplevel), "Corvane");
     // The window layer's default place, as any window made with CW_USEDEFAULT gets it.
     const HWND reference = CreateWindowExA(0, "Corvane", "reference", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -375,4 +370,4 @@ TEST_F(DisplayGuiTest, DisplayDrawsWindowedFullscreenWindowedAndAfterALoss)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -3,7 +3,7 @@
 
 #include "device/FormatNames.h"
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 std::string WithoutPrefix(const char* name, const char* prefix)
@@ -153,4 +153,4 @@ ScriptedDeviceType DeviceWith(D3DDEVTYPE type, std::vector<ScriptedCombination> 
     return device;
 }
 
-} // namespace corvane::devicetest
+} // namespace corvane::testing

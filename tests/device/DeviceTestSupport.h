@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::devicetest {
-
-using testsupport::ScriptedAdapter;
-using testsupport::ScriptedCombination;
-using testsupport::ScriptedDeviceType;
-using testsupport::ScriptedDirect3D;
-using testsupport::ScriptedMultiSample;
+namespace corvane::testing {
 
 // Each hook call as one line, e.g. "mode 800x600@60 X8R8G8B8", "caps HAL lights=8",
 // "combination A8R8G8B8 windowed", "depth D24S8", "multisample 4_SAMPLES", "vertex MIXED_VP",
@@ -73,4 +67,4 @@ ScriptedDeviceType DeviceWith(D3DDEVTYPE type, std::vector<ScriptedCombination> 
 
 D3DDISPLAYMODE Mode(UINT width, UINT height, UINT refreshRate, D3DFORMAT format = D3DFMT_X8R8G8B8);
 
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 constexpr D3DFORMAT X8 = D3DFMT_X8R8G8B8;
@@ -169,7 +169,7 @@ TEST_F(DisplayCreationTest, WindowedDisplayIsAnOverlappedWindowAtTheDefaultPlace
     EXPECT_EQ(GetMenu(window), nullptr);
 
     ASSERT_EQ(direct3D.devices.size(), 1u);
-    const testsupport::ScriptedDevice& made = *direct3D.devices[0];
+    const ScriptedDevice& made = *direct3D.devices[0];
     EXPECT_EQ(made.adapter, 0u);
     EXPECT_EQ(made.deviceType, D3DDEVTYPE_HAL);
     EXPECT_EQ(made.focusWindow, window);
@@ -271,7 +271,7 @@ TEST(DisplayCreationWithoutSurveyTest, FailsBeforeMakingAWindow)
 TEST_F(DisplayCreationTest, DeviceHandedOutOutlivesTheInitializer)
 {
     EXPECT_EQ(initializer.GetDevice(), nullptr);
-    testsupport::ScriptedDevice* made = nullptr;
+    ScriptedDevice* made = nullptr;
     {
         DeviceInitializer temporary;
         ASSERT_EQ(temporary.Enumerate(&direct3D), S_OK);
@@ -292,7 +292,7 @@ TEST_F(DisplayCreationTest, ResetToWindowedPutsTheWindowAt50By50With400By400Ever
 {
     const HWND window = ExistingWindow(0, 0, 800, 600);
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(WS_POPUP | WS_VISIBLE));
-    testsupport::ScriptedDevice device;
+    ScriptedDevice device;
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(initializer.ResetDisplay(&device, SampleSettings(true), window), S_OK);
         EXPECT_EQ(Style(window), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -308,7 +308,7 @@ TEST_F(DisplayCreationTest, ResetToWindowedPutsTheWindowAt50By50With400By400Ever
 TEST_F(DisplayCreationTest, ResetToFullscreenDetachesTheMenu)
 {
     const HWND window = ExistingWindow(30, 30, 400, 400);
-    testsupport::ScriptedDevice device;
+    ScriptedDevice device;
     EXPECT_EQ(initializer.ResetDisplay(&device, SampleSettings(false), window), S_OK);
     EXPECT_EQ(GetMenu(window), nullptr);
     EXPECT_EQ(Style(window), WS_POPUP | WS_VISIBLE);
@@ -320,7 +320,7 @@ TEST_F(DisplayCreationTest, ResetToFullscreenDetachesTheMenu)
 TEST_F(DisplayCreationTest, ResetWithoutAWindowLeavesTheWindowAlone)
 {
     const HWND window = ExistingWindow(30, 40, 300, 200);
-    testsupport::ScriptedDevice device;
+    ScriptedDevice device;
     device.resetResult = D3DERR_DEVICELOST;
     EXPECT_EQ(initializer.ResetDisplay(&device, SampleSettings(false), nullptr), D3DERR_DEVICELOST);
     EXPECT_EQ(Style(window), WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -331,4 +331,4 @@ TEST_F(DisplayCreationTest, ResetWithoutAWindowLeavesTheWindowAlone)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -42,7 +42,7 @@ void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 std::vector<ScriptedAdapter> TwoAdapters()
@@ -114,4 +114,4 @@ TEST(EnumerationAllocationTest, EachFailedAllocationEndsTheSurveyWithOutOfMemory
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <memory>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 const D3DFORMAT kDepthFormats[] = {D3DFMT_D32, D3DFMT_D24X8, D3DFMT_D16, D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D15S1};
@@ -82,7 +82,7 @@ protected:
     DWORD ClearAndRead(D3DCOLOR color)
     {
         EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, color, 1.0f, 0), D3D_OK);
-        const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+        const BackBufferImage image = ReadBackBuffer(device);
         EXPECT_FALSE(image.pixels.empty());
         return image.pixels.empty() ? 0 : image.At(image.width / 2, image.height / 2);
     }
@@ -319,4 +319,4 @@ TEST_F(RealDriverTest, EveryVertexProcessingTypeAndDeviceTypeOfTheSurveyCreates)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 constexpr D3DFORMAT X8 = D3DFMT_X8R8G8B8;
@@ -327,4 +327,4 @@ TEST(SettingsChoiceTest, RecordsWithEmptyListsAreNoCandidates)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

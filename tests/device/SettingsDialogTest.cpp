@@ -12,7 +12,7 @@
 #include <cstring>
 #include <map>
 
-namespace corvane::devicetest {
+namespace corvane::testing {
 namespace {
 
 constexpr D3DFORMAT X8 = D3DFMT_X8R8G8B8;
@@ -482,4 +482,4 @@ TEST_F(SettingsDialogTest, MissingInputsGiveMinusOne)
 }
 
 } // namespace
-} // namespace corvane::devicetest
+} // namespace corvane::testing

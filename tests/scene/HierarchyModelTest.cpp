@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace corvane::testing {
 namespace {
 
 // Root R (translation 1,2,3) with children A (scale 2) and B (translation 0,0,5); A holds
@@ -33,11 +34,11 @@ const char kModel[] =
     " Frame B { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }\n"
     "  Frame wheel_fl { } } }\n";
 
-class HierarchyModelTest : public corvane::testsupport::HeadlessDeviceTest {
+class HierarchyModelTest : public HeadlessDeviceTest {
 protected:
     std::string Write(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
 
-    corvane::testsupport::ScratchFolder scratch;
+    ScratchFolder scratch;
 
     // The mesh of the first container below frame "Wheel_FL".
     HierarchyMeshContainer* BodyContainer(HierarchyModel& model)
@@ -349,3 +350,4 @@ TEST_F(AllocatorTest, RefusesProgressiveAndPatchMeshes)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -12,9 +12,8 @@
 #include "tests/support/RecordingDevice.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::RecordingDevice;
 
 // A triangle mesh with one material per entry of `materials` (diffuse r, g, b), face i
 // taking material faceMaterials[i]; every face its own three vertices.
@@ -128,7 +127,7 @@ protected:
         device.draws.clear();
     }
 
-    corvane::testsupport::ScratchFolder scratch;
+    ScratchFolder scratch;
     RecordingDevice device;
 };
 
@@ -242,3 +241,4 @@ TEST_F(HierarchyModelWalkTest, EveryWalkTakesTwoHundredThousandSiblings)
 }
 
 } // namespace
+} // namespace corvane::testing

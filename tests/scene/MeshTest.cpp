@@ -9,20 +9,10 @@
 #include <vector>
 
 #include "tests/support/MeshTestSupport.h"
+#include "tests/support/WorldVertex.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::IndicesOf;
-using corvane::testing::kTexturedFVF;
-using corvane::testing::MakeMesh;
-using corvane::testing::RecordingDevice;
-using corvane::testing::TexturedVertex;
-
-// The world-mesh layout: position, normal, u, v.
-struct WorldVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-constexpr uint32_t kWorldFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
 // Shows the fields of a Mesh to the tests.
 class InspectedMesh : public Mesh {
@@ -114,7 +104,7 @@ TEST_F(SceneMeshTest, ArraysGrowInStepsOfOneHundred)
     } cases[] = {{0, 0, 0}, {0, 1, 100}, {0, 250, 300}, {50, 101, 200}, {50, 50, 100}, {100, 1, 200}};
     for (const Case& c : cases) {
         InspectedMesh mesh;
-        mesh.SetDataFormat(kWorldFVF, 2);
+        mesh.SetDataFormat(kWorldFvf, 2);
         std::vector<WorldVertex> first(c.holding);
         for (uint32_t i = 0; i < c.holding; ++i)
             first[i] = {float(i), 0, 0, 0, 0, 0, 0, 0};
@@ -140,7 +130,7 @@ TEST_F(SceneMeshTest, ArraysGrowInStepsOfOneHundred)
 TEST_F(SceneMeshTest, NewTrianglesGetTheirAttributeId)
 {
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     ASSERT_EQ(mesh.AddFaces(2, indices, 4), 0);
     ASSERT_EQ(mesh.AddFaces(3, nullptr, 7), 2);
@@ -172,12 +162,12 @@ TEST_F(SceneMeshTest, BuildNeedsArraysAndDevice)
     Mesh nothing;
     EXPECT_EQ(nothing.BuildMesh(D3DXMESH_MANAGED, &device_, true), D3DERR_INVALIDCALL);
     Mesh onlyVertices;
-    onlyVertices.SetDataFormat(kWorldFVF, 2);
+    onlyVertices.SetDataFormat(kWorldFvf, 2);
     onlyVertices.AddVertices(3, nullptr);
     EXPECT_EQ(onlyVertices.BuildMesh(D3DXMESH_MANAGED, &device_, true), D3DERR_INVALIDCALL);
     EXPECT_NE(onlyVertices.GetVertices(), nullptr);
     Mesh complete;
-    complete.SetDataFormat(kWorldFVF, 2);
+    complete.SetDataFormat(kWorldFvf, 2);
     AppendStrip(complete, 2, 0);
     EXPECT_EQ(complete.BuildMesh(D3DXMESH_MANAGED, nullptr, true), D3DERR_INVALIDCALL);
     EXPECT_EQ(complete.GetNumFaces(), 4u);
@@ -186,14 +176,14 @@ TEST_F(SceneMeshTest, BuildNeedsArraysAndDevice)
 TEST_F(SceneMeshTest, BuiltMeshReportsTheD3DXCounts)
 {
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 3, 0);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     EXPECT_EQ(mesh.GetVertices(), nullptr);
     EXPECT_EQ(mesh.GetFaces(), nullptr);
     EXPECT_EQ(mesh.GetNumFaces(), 6u);
     EXPECT_EQ(mesh.GetNumVertices(), 8u);
-    EXPECT_EQ(mesh.GetFVF(), kWorldFVF);
+    EXPECT_EQ(mesh.GetFVF(), kWorldFvf);
     EXPECT_EQ(mesh.Plain()->GetOptions(), DWORD(D3DXMESH_MANAGED));
     IDirect3DDevice9* device = mesh.GetDevice();
     EXPECT_EQ(device, &device_);
@@ -203,7 +193,7 @@ TEST_F(SceneMeshTest, BuiltMeshReportsTheD3DXCounts)
 TEST_F(SceneMeshTest, FourByteIndicesBuildA32BitMesh)
 {
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 4);
+    mesh.SetDataFormat(kWorldFvf, 4);
     mesh.AddVertices(3, nullptr);
     const uint32_t face[3] = {0, 1, 2};
     mesh.AddFaces(1, face, 0);
@@ -264,7 +254,7 @@ TEST_F(SceneMeshTest, DefaultWeldUsesOneThousandthInEveryComponent)
         copies.insert(copies.end(), {p, n, t});
     }
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     mesh.AddVertices(uint32_t(copies.size()), copies.data());
     // Each copy in a face of its own with two far vertices.
     const int32_t far = mesh.AddVertices(2, nullptr);
@@ -291,7 +281,7 @@ TEST_F(SceneMeshTest, InvalidMeshIsSimplifiedFromACleanedCopy)
 {
     // A strip and its exact duplicate face: invalid for simplification.
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 4, 0);
     const uint16_t duplicate[3] = {0, 1, 2};
     mesh.AddFaces(1, duplicate, 0);
@@ -316,7 +306,7 @@ TEST_F(SceneMeshTest, InvalidMeshIsSimplifiedFromACleanedCopy)
 TEST_F(SceneMeshTest, ReleasingTheOriginalMakesTheProgressiveMeshDrawn)
 {
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 4, 0);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     ASSERT_EQ(mesh.WeldVertices(0, nullptr), S_OK);
@@ -333,7 +323,7 @@ TEST_F(SceneMeshTest, ReleasingTheOriginalMakesTheProgressiveMeshDrawn)
 TEST_F(SceneMeshTest, DrawWithoutAttributeTableDrawsNothing)
 {
     Mesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 1, 0);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     mesh.Draw();
@@ -345,7 +335,7 @@ TEST_F(SceneMeshTest, DrawWithoutAttributeTableDrawsNothing)
 TEST_F(SceneMeshTest, SubsetBeyondTheTableIsDrawnWithoutRecord)
 {
     Mesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     for (uint32_t id : {2u, 3u, 5u})
         AppendStrip(mesh, 1, id);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
@@ -370,7 +360,7 @@ TEST_F(SceneMeshTest, SubsetBeyondTheTableIsDrawnWithoutRecord)
 TEST_F(SceneMeshTest, EffectPassesDrawTheirSubsetAndAFailedBeginSkipsIt)
 {
     Mesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 1, 0);
     AppendStrip(mesh, 1, 1);
     AppendStrip(mesh, 1, 2);
@@ -392,7 +382,7 @@ TEST_F(SceneMeshTest, EffectPassesDrawTheirSubsetAndAFailedBeginSkipsIt)
     EXPECT_EQ(device_.draws[0].startIndex, 0u);
     EXPECT_EQ(device_.draws[1].startIndex, 12u);
     EXPECT_EQ(device_.draws[2].startIndex, 12u);
-    EXPECT_EQ(device_.lastFVF, kWorldFVF);
+    EXPECT_EQ(device_.lastFVF, kWorldFvf);
     EXPECT_EQ(std::vector<std::string>(device_.calls.begin(), device_.calls.begin() + 4),
               (std::vector<std::string>{"SetFVF", "SetMaterial", "SetTexture", "Draw"}));
     mesh.Release();
@@ -403,7 +393,7 @@ TEST_F(SceneMeshTest, EffectPassesDrawTheirSubsetAndAFailedBeginSkipsIt)
 TEST_F(SceneMeshTest, ReleaseTwiceIsHarmlessAndTheMeshCanBeReused)
 {
     InspectedMesh mesh;
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 2, 0);
     mesh.AddAttributes(1);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
@@ -412,7 +402,7 @@ TEST_F(SceneMeshTest, ReleaseTwiceIsHarmlessAndTheMeshCanBeReused)
     EXPECT_EQ(mesh.GetNumFaces(), 0u);
     EXPECT_EQ(mesh.GetFVF(), 0u);
     EXPECT_EQ(mesh.AttributeCount(), 0u);
-    mesh.SetDataFormat(kWorldFVF, 2);
+    mesh.SetDataFormat(kWorldFvf, 2);
     AppendStrip(mesh, 1, 0);
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     EXPECT_EQ(mesh.GetNumFaces(), 2u);
@@ -433,3 +423,4 @@ TEST_F(SceneMeshTest, OperationsWithoutAMeshAreInvalidCalls)
 }
 
 } // namespace
+} // namespace corvane::testing

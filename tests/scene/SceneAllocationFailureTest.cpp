@@ -58,35 +58,34 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::FloorSurface;
 
 constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-class SceneAllocationFailureTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneAllocationFailureTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
         HeadlessDeviceTest::SetUp();
         ASSERT_TRUE(WriteBmpFile((folder.Path() / "a.bmp").string(), RgbImage(4, 4)));
         ASSERT_TRUE(WriteBmpFile((folder.Path() / "b.bmp").string(), RgbImage(4, 4)));
-        const std::string wheel = scenetest::QuadMeshText("Tyre", "0.1;0.1;0.1;1", "b.bmp");
-        model = folder.Write("model.x", "xof 0303txt 0032\n" + scenetest::TranslatedFrameHead("Car", 0, 0, 0) +
-                                            scenetest::QuadMeshText("Body", "1;0;0;1", "a.bmp") +
-                                            scenetest::TranslatedFrameHead("Wheel_FL", 1, 0, 0) + wheel + "}\n}\n");
-        scenetest::WorldFileContent content;
+        const std::string wheel = QuadMeshText("Tyre", "0.1;0.1;0.1;1", "b.bmp");
+        model = folder.Write("model.x", "xof 0303txt 0032\n" + TranslatedFrameHead("Car", 0, 0, 0) +
+                                            QuadMeshText("Body", "1;0;0;1", "a.bmp") +
+                                            TranslatedFrameHead("Wheel_FL", 1, 0, 0) + wheel + "}\n}\n");
+        WorldFileContent content;
         content.materials = {ZolMaterial()};
         ZolTexture texture;
         texture.name = "a.bmp";
         content.textures = {texture};
         content.meshes = {{FloorSurface(0, 0, 10, 0, 2), FloorSurface(-1, -1, 10, 1, 2, 0x8)},
                           {FloorSurface(0, -1, 4, 2, 2)}};
-        content.entities = {{scenetest::LightEntity(WorldLight(), IDENTITY), ""},
-                            {scenetest::SkyBoxEntity({"a.bmp", "b.bmp", "", "", "", ""}), "TANVO"},
-                            {scenetest::ReferenceEntity("model.x", IDENTITY), "TANVO"},
-                            {scenetest::ReferenceEntity("MODEL.X", IDENTITY), "TANVO"}};
-        world = folder.Write("world.zol", scenetest::WorldFileBytes(content));
+        content.entities = {{LightEntity(WorldLight(), IDENTITY), ""},
+                            {SkyBoxEntity({"a.bmp", "b.bmp", "", "", "", ""}), "TANVO"},
+                            {ReferenceEntity("model.x", IDENTITY), "TANVO"},
+                            {ReferenceEntity("MODEL.X", IDENTITY), "TANVO"}};
+        world = folder.Write("world.zol", WorldFileBytes(content));
         liveWithoutScene = D3D9LiveObjectCount();
     }
 
@@ -104,7 +103,7 @@ protected:
     {
         for (long n = 0; !HasFailure(); ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
-            std::unique_ptr<Scene> scene = scenetest::NewScene();
+            std::unique_ptr<Scene> scene = NewScene();
             scene->SetD3DDevice(device);
             scene->SetTextureFormat(D3DFMT_X8R8G8B8);
             allocationFailed = false;
@@ -126,7 +125,7 @@ protected:
         }
     }
 
-    corvane::testsupport::ScratchFolder folder;
+    ScratchFolder folder;
     std::string model, world;
     unsigned liveWithoutScene = 0;
 };
@@ -168,3 +167,4 @@ TEST_F(SceneAllocationFailureTest, InsideTheAttributeCallbackOfTheXFileLoader)
 }
 
 } // namespace
+} // namespace corvane::testing

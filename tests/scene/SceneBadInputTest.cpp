@@ -19,17 +19,12 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/cargen/ImageFiles.h"
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::FloorSurface;
-using scenetest::LightEntity;
-using scenetest::ReferenceEntity;
-using scenetest::SkyBoxEntity;
-using scenetest::WorldFileContent;
 
 constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-class SceneBadInputTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneBadInputTest : public HeadlessDeviceTest {
 protected:
     SceneBadInputTest() : HeadlessDeviceTest(64, 64, D3DFMT_D24S8) {}
 
@@ -57,7 +52,7 @@ protected:
         const std::string path = folder.Write("world.zol", bytes);
         return scene->LoadWorldFile(path.c_str(), 8);
     }
-    bool Load(const WorldFileContent& content) { return LoadBytes(scenetest::WorldFileBytes(content)); }
+    bool Load(const WorldFileContent& content) { return LoadBytes(WorldFileBytes(content)); }
 
     // Draws a frame from inside and above whatever was loaded, then checks that Release
     // leaves no Direct3D object behind.
@@ -83,8 +78,8 @@ protected:
         Reset();
     }
 
-    corvane::testsupport::ScratchFolder folder;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    ScratchFolder folder;
+    std::unique_ptr<Scene> scene = NewScene();
     unsigned liveWithoutScene = 0;
 };
 
@@ -205,7 +200,7 @@ TEST_F(SceneBadInputTest, ShortOrOverlongEntityBlocksAreReadWithinThemselves)
     const std::vector<std::string> six(6, "a.bmp");
     const std::vector<uint8_t> fullSky = SkyBlock(six);
     const std::vector<uint8_t> reference = ReferenceEntityData("model.x");
-    folder.Write("model.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES));
+    folder.Write("model.x", WheeledModelText(WHEEL_FRAMES));
 
     auto entity = [](uint16_t type, std::vector<uint8_t> data) {
         ZolEntity e;
@@ -310,3 +305,4 @@ TEST_F(SceneBadInputTest, AWorldThatNamesItselfAsAModelFailsInsteadOfLoadingItse
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -18,9 +18,8 @@
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDeviceTest.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::BackBufferImage;
 
 const std::string DATA = std::string(CORVANE_SOURCE_DIR) + "/Data/";
 constexpr UINT SIZE = 400;
@@ -71,7 +70,7 @@ double MeanLuminance(const BackBufferImage& image, Region region)
     return sum / (double(region.right - region.left) * (region.bottom - region.top));
 }
 
-class SceneDataRenderTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneDataRenderTest : public HeadlessDeviceTest {
 protected:
     SceneDataRenderTest() : HeadlessDeviceTest(SIZE, SIZE, D3DFMT_D24S8) {}
 
@@ -120,11 +119,11 @@ protected:
         camera.position = eye;
         scene->Render(&camera);
         EXPECT_EQ(device->EndScene(), D3D_OK);
-        BackBufferImage image = corvane::testsupport::ReadBackBuffer(device);
+        BackBufferImage image = ReadBackBuffer(device);
         EXPECT_EQ(image.pixels.size(), size_t(SIZE) * SIZE);
         if (!artifact.empty()) {
             const std::string path = std::string(CORVANE_SCENE_ARTIFACT_DIR) + "/" + artifact;
-            EXPECT_TRUE(corvane::testsupport::WritePngArtifact(image, path));
+            EXPECT_TRUE(WritePngArtifact(image, path));
         }
         return image;
     }
@@ -147,7 +146,7 @@ protected:
 
     bool LoadWorld(const char* name) { return scene->LoadWorldFile((DATA + name).c_str(), 8); }
 
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    std::unique_ptr<Scene> scene = NewScene();
     D3DXMATRIX view, projection;
 };
 
@@ -162,7 +161,7 @@ TEST_F(SceneDataRenderTest, TheCarLoadsWithItsWheelsAndShowsRedInTheMiddleOfTheS
     EXPECT_EQ(scene->lightCount, 4u);
     for (uint32_t i = 0; i < SCENE_WHEEL_COUNT; ++i)
         EXPECT_NE(scene->wheels[i].matrix, nullptr) << SCENE_WHEEL_NAMES[i];
-    scene->AnimateWheels(scenetest::TimerWithElapsed(0.1f));
+    scene->AnimateWheels(TimerWithElapsed(0.1f));
 
     // The start-up camera: orbiting at 40 units, turned 45 degrees and tilted 10.
     const BackBufferImage image = Render({4.9115f, 28.2843f, -27.8546f}, {0, 0, 0}, "car_startup.png");
@@ -359,3 +358,4 @@ TEST_F(SceneDataRenderTest, EveryFileOfTheSharedModelsLoadsAndShowsOrFailsCleanl
 }
 
 } // namespace
+} // namespace corvane::testing

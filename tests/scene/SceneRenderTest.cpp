@@ -16,12 +16,8 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::CountedTexture;
-using scenetest::SceneRecordingDevice;
-using scenetest::Translation;
-using scenetest::WorldVertex;
 
 const std::string NORMALIZE = "SetRenderState " + std::to_string(D3DRS_NORMALIZENORMALS) + " 1";
 const std::string LIGHTING_OFF = "SetRenderState " + std::to_string(D3DRS_LIGHTING) + " 0";
@@ -80,7 +76,7 @@ protected:
 
     SceneRecordingDevice device;
     CountedTexture grass;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    std::unique_ptr<Scene> scene = NewScene();
 };
 
 TEST_F(SceneRenderTest, DrawsEveryObjectForEveryPairWithTheFramesLightsEnabled)
@@ -110,9 +106,9 @@ TEST_F(SceneRenderTest, DrawsEveryObjectForEveryPairWithTheFramesLightsEnabled)
         "LightEnable 1 0"};
     EXPECT_EQ(device.log, expected);
     ASSERT_EQ(device.worldAtDraw.size(), 3u);
-    scenetest::ExpectMatrixNear(device.worldAtDraw[0], Translation(1, 0, 0));
-    scenetest::ExpectMatrixNear(device.worldAtDraw[1], Translation(1, 0, 0));
-    scenetest::ExpectMatrixNear(device.worldAtDraw[2], Translation(0, 2, 0));
+    ExpectMatrixNear(device.worldAtDraw[0], Translation(1, 0, 0));
+    ExpectMatrixNear(device.worldAtDraw[1], Translation(1, 0, 0));
+    ExpectMatrixNear(device.worldAtDraw[2], Translation(0, 2, 0));
     // The default material: white diffuse and nothing else.
     device.log.clear();
     scene->attributeCount = 1;
@@ -165,10 +161,10 @@ TEST_F(SceneRenderTest, SkyBoxSurroundsTheRaisedCameraWithoutLightingDepthWrites
                      LIGHTING_ON, ZWRITE_ON, "SetTransform WORLD"});
     EXPECT_EQ(device.log, expected);
     ASSERT_EQ(device.worldAtDraw.size(), 6u);
-    scenetest::ExpectMatrixNear(device.worldAtDraw[5], Translation(1, 3.3f, 3));
+    ExpectMatrixNear(device.worldAtDraw[5], Translation(1, 3.3f, 3));
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
-    scenetest::ExpectMatrixNear(device.world, identity);
+    ExpectMatrixNear(device.world, identity);
     EXPECT_FLOAT_EQ(device.lastMaterial.Ambient.g, 1.0f) << "the sky is lit by nothing but shows its images";
 
     // Without a camera there is nothing to centre the sky box on.
@@ -191,10 +187,9 @@ TEST_F(SceneRenderTest, WithoutSkyBoxOrDeviceNoSkyStateIsTouched)
 
 TEST_F(SceneRenderTest, SharedModelIsDrawnAtEachObjectsMatrix)
 {
-    corvane::testsupport::ScratchFolder folder;
-    const std::string path =
-        folder.Write("model.x", "xof 0303txt 0032\n" + scenetest::TranslatedFrameHead("Root", 0, 5, 0) +
-                                    scenetest::QuadMeshText("Quad", "0;0;1;1") + "}\n");
+    ScratchFolder folder;
+    const std::string path = folder.Write("model.x", "xof 0303txt 0032\n" + TranslatedFrameHead("Root", 0, 5, 0) +
+                                                         QuadMeshText("Quad", "0;0;1;1") + "}\n");
     ASSERT_TRUE(scene->LoadXFile(path.c_str()));
     ASSERT_EQ(scene->modelCount, 1u);
     SceneObject* second = new SceneObject(scene->models[0]);
@@ -207,8 +202,9 @@ TEST_F(SceneRenderTest, SharedModelIsDrawnAtEachObjectsMatrix)
     scene->Render(&camera);
     ASSERT_EQ(device.worldAtDraw.size(), 2u);
     // The frame's own translation comes first, then the object's placement.
-    scenetest::ExpectMatrixNear(device.worldAtDraw[0], Translation(-10, 5, 0));
-    scenetest::ExpectMatrixNear(device.worldAtDraw[1], Translation(10, 5, 0));
+    ExpectMatrixNear(device.worldAtDraw[0], Translation(-10, 5, 0));
+    ExpectMatrixNear(device.worldAtDraw[1], Translation(10, 5, 0));
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -20,9 +20,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/cargen/ImageFiles.h"
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::ScratchFolder;
 
 D3DMATERIAL9 Material(float red, float power = 0, float specularRed = 0)
 {
@@ -39,7 +38,7 @@ const D3DMATERIAL9 GREY = Material(0.5f);
 const D3DMATERIAL9 SPECULAR_ZERO = Material(1, 0, 0.0f);
 const D3DMATERIAL9 SPECULAR_NEGATIVE_ZERO = Material(1, 0, -0.0f);
 
-class SceneTablesTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneTablesTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
@@ -64,7 +63,7 @@ protected:
     }
 
     ScratchFolder folder;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    std::unique_ptr<Scene> scene = NewScene();
 };
 
 struct CollectCall {
@@ -269,8 +268,8 @@ TEST_F(SceneTablesTest, ListsGrowByExactlyTheEntriesAskedFor)
 TEST_F(SceneTablesTest, TheSceneHoldsOneReferenceToTheDeviceItWasLastGiven)
 {
     IDirect3DDevice9* second = nullptr;
-    D3DPRESENT_PARAMETERS parameters = corvane::testsupport::HeadlessPresentParameters(16, 16);
-    ASSERT_EQ(corvane::testsupport::CreateHeadlessDevice(d3d, parameters, &second), D3D_OK);
+    D3DPRESENT_PARAMETERS parameters = HeadlessPresentParameters(16, 16);
+    ASSERT_EQ(CreateHeadlessDevice(d3d, parameters, &second), D3D_OK);
     scene->SetD3DDevice(nullptr);
     EXPECT_EQ(scene->device, device);
     scene->SetD3DDevice(second);
@@ -290,7 +289,7 @@ TEST_F(SceneTablesTest, ReleaseEmptiesEverythingButTheTextureFormat)
     EXPECT_FALSE(scene->LoadXFile((folder.Path() / "none.x").string().c_str()));
     ASSERT_NE(Scene::GetTexture(scene.get(), "red.bmp"), nullptr);
     Collect("red.bmp", &RED);
-    const std::string model = folder.Write("car.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES));
+    const std::string model = folder.Write("car.x", WheeledModelText(WHEEL_FRAMES));
     ASSERT_TRUE(scene->LoadXFile(model.c_str()));
     ASSERT_NE(scene->wheels[0].matrix, nullptr);
     scene->maxLights = 8;
@@ -315,3 +314,4 @@ TEST_F(SceneTablesTest, ReleaseEmptiesEverythingButTheTextureFormat)
 }
 
 } // namespace
+} // namespace corvane::testing

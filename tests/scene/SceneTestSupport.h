@@ -15,11 +15,13 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "scene/Scene.h"
+#include "tests/support/MatrixExpectations.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/WorldVertex.h"
 #include "tools/worldgen/WorldGeometry.h"
 #include "tools/zolwriter/ZolWriter.h"
 
-namespace scenetest {
+namespace corvane::testing {
 
 // A texture that only counts its references.
 class CountedTexture final : public IDirect3DTexture9 {
@@ -52,7 +54,7 @@ public:
 // vertex format and draw: "SetRenderState 143 1", "SetTransform WORLD", "LightEnable 0 1",
 // "SetMaterial 0.5 0 0 1" (the diffuse colour), "SetTexture t1" (names given by the test,
 // "null" for none), "SetFVF 0x112", "Draw".
-class SceneRecordingDevice : public corvane::testing::RecordingDevice {
+class SceneRecordingDevice : public RecordingDevice {
 public:
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
@@ -136,11 +138,6 @@ private:
 // The Scene is large (its tables are inside it), so tests keep it on the heap.
 inline std::unique_ptr<Scene> NewScene() { return std::make_unique<Scene>(); }
 
-// The world vertex of the Scene's meshes.
-struct WorldVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-
 // A timer whose smoothed frame time is elapsed seconds.
 inline Timer TimerWithElapsed(float elapsed)
 {
@@ -154,14 +151,6 @@ inline D3DXMATRIX Translation(float x, float y, float z)
     D3DXMATRIX m;
     D3DXMatrixTranslation(&m, x, y, z);
     return m;
-}
-
-inline void ExpectMatrixNear(const D3DMATRIX& actual, const D3DMATRIX& expected, float tolerance = 1e-5f)
-{
-    const float* a = &actual._11;
-    const float* e = &expected._11;
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(a[i], e[i], tolerance) << "element " << i;
 }
 
 // A world file of one mesh holding the surfaces, followed by the entities given (with the
@@ -271,4 +260,4 @@ inline std::string WheeledModelText(const std::array<std::string, 6>& names)
 inline const std::array<std::string, 6> WHEEL_FRAMES = {"Wheel_FL", "Wheel_FR",       "Wheel_BL",
                                                         "Wheel_BR", "Wheel_Pivot_FL", "Wheel_Pivot_FR"};
 
-} // namespace scenetest
+} // namespace corvane::testing

@@ -12,12 +12,8 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/ScratchFolder.h"
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::ExpectMatrixNear;
-using scenetest::SceneRecordingDevice;
-using scenetest::TimerWithElapsed;
-using scenetest::Translation;
 
 constexpr float DEGREES = 0.017453292f;
 
@@ -85,17 +81,17 @@ protected:
         Scene::steeringRate = 1000;
     }
 
-    void LoadCar(const std::array<std::string, 6>& names = scenetest::WHEEL_FRAMES)
+    void LoadCar(const std::array<std::string, 6>& names = WHEEL_FRAMES)
     {
-        ASSERT_TRUE(scene->LoadXFile(folder.Write("car.x", scenetest::WheeledModelText(names)).c_str()));
+        ASSERT_TRUE(scene->LoadXFile(folder.Write("car.x", WheeledModelText(names)).c_str()));
         model = scene->models[0];
     }
 
     D3DXMATRIX& Frame(const std::string& name) { return model->FindFrame(name.c_str(), nullptr)->TransformationMatrix; }
 
     SceneRecordingDevice device;
-    corvane::testsupport::ScratchFolder folder;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    ScratchFolder folder;
+    std::unique_ptr<Scene> scene = NewScene();
     HierarchyModel* model = nullptr;
 };
 
@@ -219,12 +215,11 @@ TEST_F(SceneWheelsTest, EachWheelBindsInTheFirstObjectWhoseModelHasIt)
 {
     LoadCar();
     HierarchyModel* first = model;
-    ASSERT_TRUE(
-        scene->LoadXFile(folder.Write("other.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES)).c_str()));
+    ASSERT_TRUE(scene->LoadXFile(folder.Write("other.x", WheeledModelText(WHEEL_FRAMES)).c_str()));
     ASSERT_EQ(scene->objectCount, 2u);
     EXPECT_EQ(scene->wheels[0].matrix, &first->FindFrame("Wheel_FL", nullptr)->TransformationMatrix);
     // With the first object placing a model without wheels, the second one's are found.
-    const std::string plain = folder.Write("plain.x", scenetest::WheeledModelText({"a", "b", "c", "d", "e", "f"}));
+    const std::string plain = folder.Write("plain.x", WheeledModelText({"a", "b", "c", "d", "e", "f"}));
     scene->Release();
     scene->SetD3DDevice(&device);
     ASSERT_TRUE(scene->LoadXFile(plain.c_str()));
@@ -233,3 +228,4 @@ TEST_F(SceneWheelsTest, EachWheelBindsInTheFirstObjectWhoseModelHasIt)
 }
 
 } // namespace
+} // namespace corvane::testing

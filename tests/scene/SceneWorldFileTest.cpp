@@ -16,13 +16,8 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/cargen/ImageFiles.h"
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::FloorSurface;
-using scenetest::LightEntity;
-using scenetest::ReferenceEntity;
-using scenetest::SkyBoxEntity;
-using scenetest::WorldFileContent;
 
 constexpr std::array<float, 16> IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -54,7 +49,7 @@ std::array<float, 16> Placement(float x, float y, float z)
     return m;
 }
 
-class SceneWorldFileTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneWorldFileTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
@@ -72,12 +67,12 @@ protected:
 
     bool Load(const WorldFileContent& content, uint32_t maxLights = 8, const std::string& name = "world.zol")
     {
-        path = folder.Write(name, scenetest::WorldFileBytes(content));
+        path = folder.Write(name, WorldFileBytes(content));
         return scene->LoadWorldFile(path.c_str(), maxLights);
     }
 
-    corvane::testsupport::ScratchFolder folder;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    ScratchFolder folder;
+    std::unique_ptr<Scene> scene = NewScene();
     std::string path;
 };
 
@@ -161,7 +156,7 @@ TEST_F(SceneWorldFileTest, EachWorldMeshBecomesOneProgressiveMeshPlacedAtTheOrig
     EXPECT_EQ(scene->objects[1]->mesh, scene->meshes[1]);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
-    scenetest::ExpectMatrixNear(scene->objects[1]->worldMatrix, identity);
+    ExpectMatrixNear(scene->objects[1]->worldMatrix, identity);
     EXPECT_EQ(scene->meshes[0]->GetNumFaces(), 256u) << "two surfaces of 128 triangles, the skipped one left out";
     EXPECT_EQ(scene->meshes[0]->GetFVF(), DWORD(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1));
     ID3DXMesh* plain = scene->meshes[0]->GetMesh();
@@ -233,7 +228,7 @@ TEST_F(SceneWorldFileTest, TheFolderEndsAtTheLastBackslashElseTheLastSlash)
     WorldFileContent content;
     content.textures = {Texture("floor.bmp")};
     content.meshes = {{FloorSurface(0, -1, 10, 0)}};
-    const std::string bytes = scenetest::WorldFileBytes(content);
+    const std::string bytes = WorldFileBytes(content);
     folder.Write("maps/a/b/level.zol", bytes);
     const std::string mixed = folder.Path().string() + "/maps/a\\b/level.zol";
     ASSERT_TRUE(scene->LoadWorldFile(mixed.c_str(), 8));
@@ -252,7 +247,7 @@ TEST_F(SceneWorldFileTest, TheFolderEndsAtTheLastBackslashElseTheLastSlash)
 
 TEST_F(SceneWorldFileTest, AFileThatIsNotAWorldFileChangesOnlyTheFolder)
 {
-    const std::string model = folder.Write("car.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES));
+    const std::string model = folder.Write("car.x", WheeledModelText(WHEEL_FRAMES));
     EXPECT_FALSE(scene->LoadWorldFile(model.c_str(), 8));
     EXPECT_EQ(std::string(scene->folder), folder.Path().string() + "/");
     EXPECT_EQ(scene->objectCount + scene->modelCount + scene->lightCount + scene->materialCount, 0u);
@@ -394,7 +389,7 @@ TEST_F(SceneWorldFileTest, TheFirstAuthoredSkyBoxIsBuiltAndEachImageLoadedOnce)
 TEST_F(SceneWorldFileTest, ReferencesPlaceOneModelPerFileAtEachEntitysMatrix)
 {
     std::filesystem::create_directories(folder.Path() / "models");
-    folder.Write("models/tree.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES));
+    folder.Write("models/tree.x", WheeledModelText(WHEEL_FRAMES));
     WorldFileContent content;
     content.meshes = {{FloorSurface(-1, -1, 10, 0)}};
     ZolEntity passedOver = ReferenceEntity("models\\tree.x", IDENTITY);
@@ -419,7 +414,7 @@ TEST_F(SceneWorldFileTest, AReferenceThatCannotBeLoadedFailsTheLoadAndKeepsWhatC
 {
     folder.Write("corrupt.x", "xof 0303txt 0032\nFrame { Mesh { 3; 0;0;0;, 1;0;");
     folder.Write("text.x", "just some text\n");
-    folder.Write("good.x", scenetest::WheeledModelText(scenetest::WHEEL_FRAMES));
+    folder.Write("good.x", WheeledModelText(WHEEL_FRAMES));
     for (const std::string& name : {std::string("missing.x"), std::string("corrupt.x"), std::string("text.x"),
                                     std::string("world.zol"), std::string(250, 'x') + ".x", std::string()}) {
         SCOPED_TRACE(name.substr(0, 20));
@@ -442,3 +437,4 @@ TEST_F(SceneWorldFileTest, AReferenceThatCannotBeLoadedFailsTheLoadAndKeepsWhatC
 }
 
 } // namespace
+} // namespace corvane::testing

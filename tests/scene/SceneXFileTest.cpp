@@ -14,17 +14,15 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/cargen/ImageFiles.h"
 
+namespace corvane::testing {
 namespace {
-
-using scenetest::QuadMeshText;
-using scenetest::TranslatedFrameHead;
 
 std::string ModelText(const std::string& meshes)
 {
     return "xof 0303txt 0032\n" + TranslatedFrameHead("Root", 0, 0, 0) + meshes + "}\n";
 }
 
-class SceneXFileTest : public corvane::testsupport::HeadlessDeviceTest {
+class SceneXFileTest : public HeadlessDeviceTest {
 protected:
     void SetUp() override
     {
@@ -49,8 +47,8 @@ protected:
         return path;
     }
 
-    corvane::testsupport::ScratchFolder folder;
-    std::unique_ptr<Scene> scene = scenetest::NewScene();
+    ScratchFolder folder;
+    std::unique_ptr<Scene> scene = NewScene();
 };
 
 TEST_F(SceneXFileTest, AModelIsPlacedOnceWithItsMaterialsInTheScenesNumbering)
@@ -65,7 +63,7 @@ TEST_F(SceneXFileTest, AModelIsPlacedOnceWithItsMaterialsInTheScenesNumbering)
     EXPECT_EQ(scene->objects[0]->model, scene->models[0]);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
-    scenetest::ExpectMatrixNear(scene->objects[0]->worldMatrix, identity);
+    ExpectMatrixNear(scene->objects[0]->worldMatrix, identity);
     EXPECT_EQ(std::string(scene->folder), folder.Path().string() + "/");
     ASSERT_EQ(scene->textureCount, 1u);
     EXPECT_STREQ(scene->textures[0]->name, "PAINT.BMP");
@@ -115,9 +113,9 @@ TEST_F(SceneXFileTest, AModelGetsFourLightsOfItsOwnWhateverAFailedWorldLoadLeft)
 
 TEST_F(SceneXFileTest, FilesThatAreNotModelsFailAndLeaveTheFolderSet)
 {
-    scenetest::WorldFileContent world;
-    world.meshes = {{scenetest::FloorSurface(-1, -1, 10, 0)}};
-    const std::string cases[] = {folder.Write("level.zol", scenetest::WorldFileBytes(world)),
+    WorldFileContent world;
+    world.meshes = {{FloorSurface(-1, -1, 10, 0)}};
+    const std::string cases[] = {folder.Write("level.zol", WorldFileBytes(world)),
                                  folder.Write("notes.x", "just some text\n"), folder.Write("empty.x", ""),
                                  (folder.Path() / "missing.x").string()};
     for (const std::string& path : cases) {
@@ -162,3 +160,4 @@ TEST_F(SceneXFileTest, AFaceMaterialBeyondTheMaterialListLoadsOrFailsCleanly)
 }
 
 } // namespace
+} // namespace corvane::testing

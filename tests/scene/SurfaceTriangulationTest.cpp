@@ -14,10 +14,10 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "worldfile/WorldRecords.h"
 
+namespace corvane::testing {
 namespace {
 
 using Triangle = std::array<uint32_t, 3>;
-using scenetest::WorldVertex;
 
 constexpr uint8_t STRIP = 0x04, LIST = 0x08, FAN = 0x10;
 
@@ -200,3 +200,4 @@ TEST(SurfaceTriangulationTest, VerticesTakeTheFirstTwoCoordinatesOnlyFromASetTha
 }
 
 } // namespace
+} // namespace corvane::testing

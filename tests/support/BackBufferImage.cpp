@@ -6,7 +6,7 @@
 
 #include "tools/cargen/ImageFiles.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 BackBufferImage ReadBackBuffer(IDirect3DDevice9* device)
 {
@@ -52,4 +52,4 @@ bool WritePngArtifact(const BackBufferImage& image, const std::string& path)
     return WritePngFile(path, out);
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

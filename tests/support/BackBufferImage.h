@@ -8,7 +8,7 @@
 
 #include "platform/d3d9.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 struct BackBufferImage {
     uint32_t width = 0;
@@ -24,4 +24,4 @@ BackBufferImage ReadBackBuffer(IDirect3DDevice9* device);
 // Writes the image as a PNG file, making its folder; false when it cannot be written.
 bool WritePngArtifact(const BackBufferImage& image, const std::string& path);
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 UserCommand::UserCommand(const std::string& command)
 {
@@ -93,4 +93,4 @@ std::string ScreenPixel(const std::string& shot, LONG x, LONG y)
     return text;
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

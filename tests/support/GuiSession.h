@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 // A shell command running beside the message loop; killed if still running when destroyed.
 class UserCommand {
@@ -44,4 +44,4 @@ std::string Point(LONG x, LONG y);
 // A screenshot pixel as "r g b".
 std::string ScreenPixel(const std::string& shot, LONG x, LONG y);
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -1,7 +1,7 @@
 // Headless device creation shared by tests and benchmarks.
 #include "tests/support/HeadlessDevice.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORMAT backBufferFormat,
                                                 D3DFORMAT depthFormat)
@@ -26,4 +26,4 @@ HRESULT CreateHeadlessDevice(IDirect3D9* d3d, D3DPRESENT_PARAMETERS parameters, 
     return d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, behaviorFlags, &parameters, device);
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -4,7 +4,7 @@
 
 #include "platform/d3d9.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 // A windowed back buffer of width x height in backBufferFormat, one buffer, discarded on
 // present, presented at once; with a depthFormat other than D3DFMT_UNKNOWN, an automatic
@@ -16,4 +16,4 @@ D3DPRESENT_PARAMETERS HeadlessPresentParameters(UINT width, UINT height, D3DFORM
 HRESULT CreateHeadlessDevice(IDirect3D9* d3d, D3DPRESENT_PARAMETERS parameters, IDirect3DDevice9** device,
                              DWORD behaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING);
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

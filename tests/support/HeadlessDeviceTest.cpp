@@ -4,7 +4,7 @@
 #include "platform/d3d9/testing.h"
 #include "tests/support/HeadlessDevice.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 HeadlessDeviceTest::HeadlessDeviceTest(UINT width, UINT height, D3DFORMAT depthFormat)
     : backBufferWidth(width), backBufferHeight(height), depthStencilFormat(depthFormat)
@@ -31,4 +31,4 @@ void HeadlessDeviceTest::TearDown()
     EXPECT_EQ(D3D9LiveObjectCount(), liveAtStart);
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

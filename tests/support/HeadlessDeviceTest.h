@@ -7,7 +7,7 @@
 
 #include "platform/d3d9.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 class HeadlessDeviceTest : public ::testing::Test {
 protected:
@@ -28,4 +28,4 @@ private:
     D3DFORMAT depthStencilFormat = D3DFMT_UNKNOWN;
 };
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

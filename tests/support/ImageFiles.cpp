@@ -13,7 +13,7 @@
 
 #include <jpeglib.h>
 
-namespace image_files {
+namespace corvane::testing {
 namespace {
 
 const uint32_t kPalette[16] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080,
@@ -358,4 +358,4 @@ std::vector<uint8_t> MakeDdsUncompressed(uint32_t width, uint32_t height, const 
     return DdsFile(width, height, 1, layout.flags, 0, layout.bitCount, layout.masks, data);
 }
 
-} // namespace image_files
+} // namespace corvane::testing

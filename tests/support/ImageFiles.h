@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace image_files {
+namespace corvane::testing {
 
 // Pixels are 0xAARRGGBB, top row first.
 struct Picture {
@@ -40,4 +40,4 @@ struct DdsLayout {
 std::vector<uint8_t> MakeDdsUncompressed(uint32_t width, uint32_t height, const DdsLayout& layout,
                                          const std::vector<uint8_t>& data);
 
-} // namespace image_files
+} // namespace corvane::testing

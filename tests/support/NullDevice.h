@@ -6,7 +6,7 @@
 
 #include "platform/d3d9.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 class NullDevice : public IDirect3DDevice9 {
 public:
@@ -88,4 +88,4 @@ public:
     }
 };
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

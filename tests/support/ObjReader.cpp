@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-namespace corvane::bench {
+namespace corvane::testing {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool ReadObj(const std::string& path, ObjMesh* mesh)
     return true;
 }
 
-} // namespace corvane::bench
+} // namespace corvane::testing

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::bench {
+namespace corvane::testing {
 
 // Position, normal, u, v: the 32-byte layout D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1.
 struct ObjVertex {
@@ -25,4 +25,4 @@ struct ObjMesh {
 // that does not exist.
 bool ReadObj(const std::string& path, ObjMesh* mesh);
 
-} // namespace corvane::bench
+} // namespace corvane::testing

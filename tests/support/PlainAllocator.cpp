@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 HRESULT PlainAllocator::CreateFrame(LPCSTR name, LPD3DXFRAME* out)
 {
@@ -46,4 +46,4 @@ HRESULT PlainAllocator::DestroyMeshContainer(LPD3DXMESHCONTAINER container)
     return S_OK;
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

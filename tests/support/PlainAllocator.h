@@ -8,7 +8,7 @@
 
 #include "platform/d3dx9/xfile/xfile.h"
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 class PlainAllocator : public ID3DXAllocateHierarchy {
 public:
@@ -22,4 +22,4 @@ public:
     std::set<std::string> textures;
 };
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -20,7 +20,7 @@ struct RecordedDraw {
     std::vector<std::array<uint32_t, 3>> triangles; // vertex indices of the faces drawn
 };
 
-class RecordingDevice : public testsupport::NullDevice {
+class RecordingDevice : public NullDevice {
 public:
     HRESULT QueryInterface(REFIID riid, void** object) override
     {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 class ScratchFolder {
 public:
@@ -44,4 +44,4 @@ private:
     std::filesystem::path folder;
 };
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 D3DCAPS9 ScriptedDeviceType::StandardCaps()
 {
@@ -237,4 +237,4 @@ HRESULT ScriptedDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus
     return createDeviceResult;
 }
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane::testsupport {
+namespace corvane::testing {
 
 // A (adapter format, back-buffer format, windowed) triple that CheckDeviceType accepts.
 struct ScriptedCombination {
@@ -120,4 +120,4 @@ private:
     const ScriptedDeviceType* FindType(UINT adapter, D3DDEVTYPE type) const;
 };
 
-} // namespace corvane::testsupport
+} // namespace corvane::testing

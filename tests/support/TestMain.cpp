@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 {
     setenv("CORVANE_BACKEND", CORVANE_TEST_BACKEND, 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
-    testing::InitGoogleTest(&argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace xfile_forms {
+namespace corvane::testing {
 namespace {
 
 uint32_t GetDword(const std::vector<uint8_t>& in, size_t at)
@@ -113,4 +113,4 @@ std::vector<uint8_t> WidenBinaryFloats(const std::vector<uint8_t>& file)
     return out;
 }
 
-} // namespace xfile_forms
+} // namespace corvane::testing

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile_forms {
+namespace corvane::testing {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
@@ -17,4 +17,4 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& file, size_t blockByte
 // A 32-bit binary file rewritten with 64-bit float lists and the header "0064".
 std::vector<uint8_t> WidenBinaryFloats(const std::vector<uint8_t>& file);
 
-} // namespace xfile_forms
+} // namespace corvane::testing

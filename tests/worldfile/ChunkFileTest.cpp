@@ -15,6 +15,7 @@
 #include "tests/worldfile/WorldFileTestSupport.h"
 #include "tools/zolwriter/ZolWriter.h"
 
+namespace corvane::testing {
 namespace {
 
 // Records every dispatched chunk as "id" (or "?id" when no handler took it) and walks
@@ -413,3 +414,4 @@ TEST(ChunkFile, ReadsStringsAndTaggedBlocks)
 }
 
 } // namespace
+} // namespace corvane::testing

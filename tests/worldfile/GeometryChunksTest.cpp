@@ -10,6 +10,7 @@
 #include "tests/worldfile/WorldFileTestSupport.h"
 #include "tools/zolwriter/ZolWriter.h"
 
+namespace corvane::testing {
 namespace {
 
 uint32_t Load(WorldFileLoader& loader, const ZolWriter& writer)
@@ -478,3 +479,4 @@ TEST(GeometryChunks, IndexCountBeyond16BitsFailsTheLoad)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -12,6 +12,7 @@
 #include "tools/zolwriter/ZolExamples.h"
 #include "tools/zolwriter/ZolWriter.h"
 
+namespace corvane::testing {
 namespace {
 
 uint32_t Load(const std::vector<uint8_t>& bytes, uint32_t options = 0)
@@ -290,3 +291,4 @@ TEST(MalformedFiles, EveryTruncationFailsCleanly)
 }
 
 } // namespace
+} // namespace corvane::testing

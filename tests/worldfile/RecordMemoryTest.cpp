@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace corvane::worldfile;
+
 namespace {
 
 struct Allocation {
@@ -30,11 +32,11 @@ bool Holds(const Allocation& allocation, size_t size, unsigned char value)
 // Sizes around a block's end too, so that some allocations start a new block.
 TEST(RecordMemory, AllocationsAreAlignedAndKeepTheirBytes)
 {
-    const size_t sizes[] = {1, 72, 4096, 65535 * 72, RecordMemory::LARGEST_ALLOCATION, 7, 3 * 72, 65535 * 4};
+    const size_t sizes[] = {1, 72, 4096, 65535 * 72, LARGEST_RECORD_ALLOCATION, 7, 3 * 72, 65535 * 4};
     std::vector<Allocation> allocations;
     for (size_t round = 0; round < 3; ++round) {
         for (size_t size : sizes) {
-            void* storage = RecordMemory::Allocate(size);
+            void* storage = AllocateRecordMemory(size);
             ASSERT_NE(storage, nullptr) << size;
             EXPECT_EQ(reinterpret_cast<uintptr_t>(storage) % 64, 0u) << size;
             allocations.push_back({static_cast<unsigned char*>(storage), size});
@@ -45,40 +47,40 @@ TEST(RecordMemory, AllocationsAreAlignedAndKeepTheirBytes)
         EXPECT_TRUE(Holds(allocations[i], allocations[i].size, static_cast<unsigned char>(i + 1))) << i;
     }
     for (const Allocation& allocation : allocations) {
-        RecordMemory::Free(allocation.bytes, allocation.size);
+        FreeRecordMemory(allocation.bytes, allocation.size);
     }
 }
 
 TEST(RecordMemory, RefusesAllocationsLargerThanTheLimit)
 {
-    EXPECT_EQ(RecordMemory::Allocate(RecordMemory::LARGEST_ALLOCATION + 1), nullptr);
-    void* storage = RecordMemory::Allocate(64);
+    EXPECT_EQ(AllocateRecordMemory(LARGEST_RECORD_ALLOCATION + 1), nullptr);
+    void* storage = AllocateRecordMemory(64);
     ASSERT_NE(storage, nullptr);
-    EXPECT_FALSE(RecordMemory::GrowInPlace(storage, RecordMemory::LARGEST_ALLOCATION + 1));
-    RecordMemory::Free(storage, 64);
+    EXPECT_FALSE(GrowRecordMemoryInPlace(storage, LARGEST_RECORD_ALLOCATION + 1));
+    FreeRecordMemory(storage, 64);
 }
 
 TEST(RecordMemory, OnlyTheLastAllocationOfABlockGrowsInPlace)
 {
-    const Allocation first{static_cast<unsigned char*>(RecordMemory::Allocate(100)), 100};
-    const Allocation last{static_cast<unsigned char*>(RecordMemory::Allocate(100)), 100};
+    const Allocation first{static_cast<unsigned char*>(AllocateRecordMemory(100)), 100};
+    const Allocation last{static_cast<unsigned char*>(AllocateRecordMemory(100)), 100};
     ASSERT_NE(first.bytes, nullptr);
     ASSERT_NE(last.bytes, nullptr);
     Fill(first, 1);
     Fill(last, 2);
-    EXPECT_FALSE(RecordMemory::GrowInPlace(first.bytes, 1000));
-    ASSERT_TRUE(RecordMemory::GrowInPlace(last.bytes, 100000));
+    EXPECT_FALSE(GrowRecordMemoryInPlace(first.bytes, 1000));
+    ASSERT_TRUE(GrowRecordMemoryInPlace(last.bytes, 100000));
     EXPECT_TRUE(Holds(last, 100, 2));
     std::memset(last.bytes + 100, 3, 100000 - 100);
     EXPECT_TRUE(Holds(first, 100, 1));
     // What follows the grown allocation is carved behind its new end.
-    const Allocation next{static_cast<unsigned char*>(RecordMemory::Allocate(64)), 64};
+    const Allocation next{static_cast<unsigned char*>(AllocateRecordMemory(64)), 64};
     ASSERT_NE(next.bytes, nullptr);
     EXPECT_TRUE(next.bytes >= last.bytes + 100000 || next.bytes + 64 <= last.bytes);
-    EXPECT_FALSE(RecordMemory::GrowInPlace(last.bytes, 200000));
-    RecordMemory::Free(next.bytes, 64);
-    RecordMemory::Free(last.bytes, 100000);
-    RecordMemory::Free(first.bytes, 100);
+    EXPECT_FALSE(GrowRecordMemoryInPlace(last.bytes, 200000));
+    FreeRecordMemory(next.bytes, 64);
+    FreeRecordMemory(last.bytes, 100000);
+    FreeRecordMemory(first.bytes, 100);
 }
 
 // A load after a load takes the memory the first one gave back, in the same order, so
@@ -87,19 +89,19 @@ TEST(RecordMemory, FreedMemoryIsTakenAgainInTheSameOrder)
 {
     std::vector<void*> first;
     for (int i = 0; i < 12; ++i) {
-        first.push_back(RecordMemory::Allocate(RecordMemory::LARGEST_ALLOCATION / 3));
+        first.push_back(AllocateRecordMemory(LARGEST_RECORD_ALLOCATION / 3));
         ASSERT_NE(first.back(), nullptr);
     }
     for (void* storage : first) {
-        RecordMemory::Free(storage, RecordMemory::LARGEST_ALLOCATION / 3);
+        FreeRecordMemory(storage, LARGEST_RECORD_ALLOCATION / 3);
     }
     for (int i = 0; i < 12; ++i) {
-        void* storage = RecordMemory::Allocate(RecordMemory::LARGEST_ALLOCATION / 3);
+        void* storage = AllocateRecordMemory(LARGEST_RECORD_ALLOCATION / 3);
         EXPECT_EQ(storage, first[static_cast<size_t>(i)]) << i;
         first[static_cast<size_t>(i)] = storage;
     }
     for (void* storage : first) {
-        RecordMemory::Free(storage, RecordMemory::LARGEST_ALLOCATION / 3);
+        FreeRecordMemory(storage, LARGEST_RECORD_ALLOCATION / 3);
     }
 }
 

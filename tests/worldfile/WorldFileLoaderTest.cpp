@@ -11,6 +11,7 @@
 #include "tests/worldfile/WorldFileTestSupport.h"
 #include "tools/zolwriter/ZolWriter.h"
 
+namespace corvane::testing {
 namespace {
 
 uint32_t Load(WorldFileLoader& loader, const ZolWriter& writer, uint32_t options = 0)
@@ -239,3 +240,4 @@ TEST(WorldFileLoader, FailedLoadKeepsRecordsForClear)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+namespace corvane::testing {
+
 // The bytes are written to a fresh file in a folder of its own under the temporary
 // folder, which is removed again when the object goes.
 class TempWorldFile {
@@ -46,3 +48,5 @@ uint32_t ThrownCode(Operation&& operation)
     }
     return 0;
 }
+
+} // namespace corvane::testing

@@ -5,7 +5,7 @@
 
 #include <new>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
@@ -204,4 +204,4 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
     return DecodeStatus::Ok;
 }
 
-} // namespace texture
+} // namespace corvane::texture

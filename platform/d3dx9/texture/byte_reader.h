@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace texture {
+namespace corvane::texture {
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -46,4 +46,4 @@ inline uint32_t MaskedPixel(uint32_t pixel, uint32_t red, uint32_t green, uint32
            MaskedChannel(pixel, green, 0) << 8 | MaskedChannel(pixel, blue, 0);
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 constexpr uint32_t kHeaderBytes = 4 + 124;
@@ -208,4 +208,4 @@ DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image)
     return DecodeStatus::Ok;
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 uint32_t Unpack565(uint16_t c)
@@ -152,8 +152,8 @@ void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
         bool transparent = false;
         for (int i = 0; i < 16; ++i)
             transparent = transparent || Channel(pixels[i], 24) < 128;
-        EncodeColorBlock(pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourOrThreeColors,
-                         block);
+        EncodeColorBlock(
+            pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourOrThreeColors, block);
         return;
     }
     case DxtKind::Dxt3:
@@ -204,4 +204,4 @@ void EncodeDxtImage(DxtKind kind, const uint32_t* pixels, uint32_t width, uint32
     }
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace texture {
+namespace corvane::texture {
 
 enum class DxtKind : uint8_t { Dxt1, Dxt3, Dxt5 };
 
@@ -27,4 +27,4 @@ void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t rowPitch, uint32
 void EncodeDxtImage(DxtKind kind, const uint32_t* pixels, uint32_t width, uint32_t height, uint8_t* blocks,
                     size_t rowPitch);
 
-} // namespace texture
+} // namespace corvane::texture

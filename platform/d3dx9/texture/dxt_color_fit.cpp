@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 using Float4 = float __attribute__((vector_size(16)));
@@ -545,4 +545,4 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
     WriteBlock(lanes, points, entryOf, four, block);
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace texture {
+namespace corvane::texture {
 
 enum class ColorFitMode : uint8_t {
     // Four colours (c0 > c1): the end points and the two colours at thirds between them.
@@ -23,4 +23,4 @@ enum class ColorFitMode : uint8_t {
 // the decoded colours small: see dxt_color_fit.cpp.
 void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* block);
 
-} // namespace texture
+} // namespace corvane::texture

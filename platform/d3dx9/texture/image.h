@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace texture {
+namespace corvane::texture {
 
 // An allocator whose vectors leave the elements that resize adds uninitialised: decoders and
 // filters write every pixel they ask room for, so zero-filling it first is wasted work.
@@ -87,4 +87,4 @@ bool FindStoredPixels(const uint8_t* data, size_t size, Image& image, StoredPixe
 // is tried as TGA, which has none.
 DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image);
 
-} // namespace texture
+} // namespace corvane::texture

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace texture {
+namespace corvane::texture {
 
 DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image)
 {
@@ -23,4 +23,4 @@ DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image)
     return DecodeTga(data, size, image);
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 struct Tap {
@@ -171,4 +171,4 @@ uint32_t FullMipCount(uint32_t width, uint32_t height)
     return levels;
 }
 
-} // namespace texture
+} // namespace corvane::texture

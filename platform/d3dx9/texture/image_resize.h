@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace texture {
+namespace corvane::texture {
 
 // Scales width x height pixels to targetWidth x targetHeight; each target pixel is the
 // area-weighted average of the source pixels its footprint covers (so enlarging blends
@@ -28,4 +28,4 @@ void HalveBoxPlain(const uint32_t* pixels, uint32_t width, uint32_t height, uint
 // Levels of a full chain down to 1 x 1.
 uint32_t FullMipCount(uint32_t width, uint32_t height);
 
-} // namespace texture
+} // namespace corvane::texture

@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 struct ErrorManager {
@@ -70,4 +70,4 @@ DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& image)
     return DecodeStatus::Ok;
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 struct Job {
@@ -112,4 +112,4 @@ void ForEachBand(size_t count, const std::function<void(size_t)>& work)
     pool.Run(count, work);
 }
 
-} // namespace texture
+} // namespace corvane::texture

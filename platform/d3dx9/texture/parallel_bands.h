@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace texture {
+namespace corvane::texture {
 
 // Calls work(0) to work(count - 1), each once, spread over a pool of worker threads and the
 // calling thread, and returns when all are done. The calls must not depend on each other's
@@ -12,4 +12,4 @@ namespace texture {
 // from inside a piece of work runs on the calling thread alone.
 void ForEachBand(size_t count, const std::function<void(size_t)>& work);
 
-} // namespace texture
+} // namespace corvane::texture

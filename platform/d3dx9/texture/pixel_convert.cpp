@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 // value (0..255) rounded to `bits` bits.
@@ -98,4 +98,4 @@ void ConvertPixels(D3DFORMAT format, const uint32_t* pixels, uint32_t width, uin
     }
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace texture {
+namespace corvane::texture {
 
 // The formats a texture can be filled in: X8R8G8B8, A8R8G8B8, R5G6B5, X1R5G5B5, A1R5G5B5,
 // A4R4G4B4, DXT1, DXT3, DXT5.
@@ -18,4 +18,4 @@ bool CanConvertTo(D3DFORMAT format);
 void ConvertPixels(D3DFORMAT format, const uint32_t* pixels, uint32_t width, uint32_t height, uint8_t* dest,
                    size_t pitch);
 
-} // namespace texture
+} // namespace corvane::texture

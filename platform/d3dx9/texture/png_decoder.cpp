@@ -6,7 +6,7 @@
 
 #include <new>
 
-namespace texture {
+namespace corvane::texture {
 
 DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& image)
 {
@@ -40,4 +40,4 @@ DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& image)
     return DecodeStatus::Ok;
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -28,14 +28,14 @@ HRESULT ReadImageFile(const char* path, std::vector<uint8_t>& bytes)
 }
 
 // Decodes the file's bytes into image and lets the bytes go.
-HRESULT Decode(std::vector<uint8_t>& bytes, texture::Image& image)
+HRESULT Decode(std::vector<uint8_t>& bytes, corvane::texture::Image& image)
 {
-    const texture::DecodeStatus status = texture::DecodeImage(bytes.data(), bytes.size(), image);
+    const corvane::texture::DecodeStatus status = corvane::texture::DecodeImage(bytes.data(), bytes.size(), image);
     bytes = std::vector<uint8_t>();
     switch (status) {
-    case texture::DecodeStatus::Ok:
+    case corvane::texture::DecodeStatus::Ok:
         return D3D_OK;
-    case texture::DecodeStatus::OutOfMemory:
+    case corvane::texture::DecodeStatus::OutOfMemory:
         return E_OUTOFMEMORY;
     default:
         return D3DXERR_INVALIDDATA;
@@ -62,32 +62,32 @@ UINT ChooseSize(UINT requested, UINT fromFile, DWORD deviceLimit)
     return size;
 }
 
-D3DFORMAT FileFormat(const texture::Image& image)
+D3DFORMAT FileFormat(const corvane::texture::Image& image)
 {
     switch (image.sourceFormat) {
-    case texture::SourceFormat::Dxt1:
+    case corvane::texture::SourceFormat::Dxt1:
         return D3DFMT_DXT1;
-    case texture::SourceFormat::Dxt3:
+    case corvane::texture::SourceFormat::Dxt3:
         return D3DFMT_DXT3;
-    case texture::SourceFormat::Dxt5:
+    case corvane::texture::SourceFormat::Dxt5:
         return D3DFMT_DXT5;
-    case texture::SourceFormat::Alpha32:
+    case corvane::texture::SourceFormat::Alpha32:
         return D3DFMT_A8R8G8B8;
     default:
         return D3DFMT_X8R8G8B8;
     }
 }
 
-D3DXIMAGE_FILEFORMAT FileKind(texture::ImageFileFormat format)
+D3DXIMAGE_FILEFORMAT FileKind(corvane::texture::ImageFileFormat format)
 {
     switch (format) {
-    case texture::ImageFileFormat::Bmp:
+    case corvane::texture::ImageFileFormat::Bmp:
         return D3DXIFF_BMP;
-    case texture::ImageFileFormat::Tga:
+    case corvane::texture::ImageFileFormat::Tga:
         return D3DXIFF_TGA;
-    case texture::ImageFileFormat::Png:
+    case corvane::texture::ImageFileFormat::Png:
         return D3DXIFF_PNG;
-    case texture::ImageFileFormat::Jpeg:
+    case corvane::texture::ImageFileFormat::Jpeg:
         return D3DXIFF_JPG;
     default:
         return D3DXIFF_DDS;
@@ -133,17 +133,17 @@ void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UI
                     level[i] |= 0xFF000000u;
             pixels = level;
         } else {
-            texture::ConvertPixels(format, pixels, width, rows, dest + (IsBlockFormat(format) ? y / 4 : y) * pitch,
-                                   pitch);
+            corvane::texture::ConvertPixels(format, pixels, width, rows,
+                                            dest + (IsBlockFormat(format) ? y / 4 : y) * pitch, pitch);
         }
         // A level one row high halves along its width alone; otherwise an odd last row has no
         // share in the next level.
         const UINT pairedRows = height == 1 ? 1 : rows & ~1u;
         if (next != nullptr && pairedRows > 0)
-            texture::HalveBox(pixels, width, pairedRows, next + y / 2 * halfWidth);
+            corvane::texture::HalveBox(pixels, width, pairedRows, next + y / 2 * halfWidth);
     };
     if (size_t{width} * height >= kParallelPixels) {
-        texture::ForEachBand(bands, band);
+        corvane::texture::ForEachBand(bands, band);
     } else {
         for (size_t index = 0; index < bands; ++index)
             band(index);
@@ -153,7 +153,7 @@ void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UI
 // Fills every level from the top one.
 HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, LevelSource top, UINT width, UINT height)
 {
-    texture::PixelBuffer halves[2], copy;
+    corvane::texture::PixelBuffer halves[2], copy;
     LevelSource source = top;
     for (UINT level = 0; level < levels; ++level) {
         uint32_t* next = nullptr;
@@ -198,7 +198,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     if (pDevice == nullptr || pSrcFile == nullptr || ppTexture == nullptr)
         return D3DERR_INVALIDCALL;
     const bool formatFromFile = Format == D3DFMT_UNKNOWN || static_cast<UINT>(Format) == D3DX_DEFAULT;
-    if (!formatFromFile && !texture::CanConvertTo(Format))
+    if (!formatFromFile && !corvane::texture::CanConvertTo(Format))
         return D3DERR_INVALIDCALL;
 
     std::vector<uint8_t> bytes;
@@ -206,9 +206,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     if (FAILED(result))
         return result;
     // Files that store their pixels as the texture holds them may skip decoding (see below).
-    texture::Image image;
-    texture::StoredPixels stored;
-    const bool storedFound = texture::FindStoredPixels(bytes.data(), bytes.size(), image, stored);
+    corvane::texture::Image image;
+    corvane::texture::StoredPixels stored;
+    const bool storedFound = corvane::texture::FindStoredPixels(bytes.data(), bytes.size(), image, stored);
     if (!storedFound && (result = Decode(bytes, image)) != D3D_OK)
         return result;
     const D3DFORMAT format = formatFromFile ? FileFormat(image) : Format;
@@ -229,7 +229,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     const UINT height = ChooseSize(Height, image.height, caps.MaxTextureHeight);
     if (width == 0 || height == 0 || width > 16384 || height > 16384)
         return D3DERR_INVALIDCALL;
-    const UINT fullChain = texture::FullMipCount(width, height);
+    const UINT fullChain = corvane::texture::FullMipCount(width, height);
     const UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT || MipLevels > fullChain) ? fullChain : MipLevels;
 
     // Stored pixels go straight into a top level of their own size and layout; any other
@@ -237,7 +237,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     const bool direct = storedFound && ColorKey == 0 && width == image.width && height == image.height &&
                         (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8);
     LevelSource top;
-    texture::PixelBuffer pixels;
+    corvane::texture::PixelBuffer pixels;
     if (direct) {
         top.storedRows = stored.rows;
         top.opaque = stored.opaque;
@@ -252,8 +252,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
             if (width == image.width && height == image.height)
                 pixels.swap(image.pixels);
             else
-                texture::ResizeBox(image.pixels.data(), image.width, image.height, width, height, pixels);
-            image.pixels = texture::PixelBuffer();
+                corvane::texture::ResizeBox(image.pixels.data(), image.width, image.height, width, height, pixels);
+            image.pixels = corvane::texture::PixelBuffer();
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <new>
 
-namespace texture {
+namespace corvane::texture {
 namespace {
 
 constexpr uint8_t kColorMapped = 1, kTrueColor = 2, kGrey = 3, kRleFlag = 8;
@@ -154,4 +154,4 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
     return DecodeStatus::Ok;
 }
 
-} // namespace texture
+} // namespace corvane::texture

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace xfile {
+namespace corvane::xfile {
 namespace {
 
 // Token codes of the binary encoding.
@@ -208,4 +208,4 @@ bool BinaryTokenizer::ReadString(std::string& value)
     return true;
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

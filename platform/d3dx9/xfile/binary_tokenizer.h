@@ -5,7 +5,7 @@
 
 #include "platform/d3dx9/xfile/token_reader.h"
 
-namespace xfile {
+namespace corvane::xfile {
 
 class BinaryTokenizer final : public TokenReader {
 public:
@@ -39,4 +39,4 @@ private:
     uint32_t listLeft = 0;
 };
 
-} // namespace xfile
+} // namespace corvane::xfile

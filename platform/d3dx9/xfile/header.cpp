@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace xfile {
+namespace corvane::xfile {
 
 bool ParseFileHeader(const uint8_t* data, size_t size, FileHeader& header)
 {
@@ -41,4 +41,4 @@ bool ParseFileHeader(const uint8_t* data, size_t size, FileHeader& header)
     return true;
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

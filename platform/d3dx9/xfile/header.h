@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace xfile {
+namespace corvane::xfile {
 
 enum class BodyFormat : uint8_t { Text, Binary, CompressedText, CompressedBinary };
 
@@ -21,4 +21,4 @@ constexpr size_t kHeaderBytes = 16;
 // "bzip") and float size "0032" or "0064".
 bool ParseFileHeader(const uint8_t* data, size_t size, FileHeader& header);
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -34,13 +34,13 @@ struct MaterialArrays {
     std::vector<D3DXEFFECTINSTANCE> effects;
     std::vector<std::vector<D3DXEFFECTDEFAULT>> defaults;
 
-    explicit MaterialArrays(xfile::MeshData& mesh)
+    explicit MaterialArrays(corvane::xfile::MeshData& mesh)
     {
         materials.resize(mesh.materials.size());
         effects.resize(mesh.materials.size());
         defaults.resize(mesh.materials.size());
         for (size_t i = 0; i < mesh.materials.size(); ++i) {
-            xfile::MaterialData& source = mesh.materials[i];
+            corvane::xfile::MaterialData& source = mesh.materials[i];
             D3DMATERIAL9& material = materials[i].MatD3D;
             material = D3DMATERIAL9{};
             material.Diffuse =
@@ -53,7 +53,7 @@ struct MaterialArrays {
             if (!source.hasEffect)
                 continue;
             effects[i].pEffectFilename = source.effect.fileName.data();
-            for (xfile::EffectDefault& value : source.effect.defaults) {
+            for (corvane::xfile::EffectDefault& value : source.effect.defaults) {
                 static const D3DXEFFECTDEFAULTTYPE kTypes[] = {D3DXEDT_STRING, D3DXEDT_FLOATS, D3DXEDT_DWORD};
                 defaults[i].push_back(D3DXEFFECTDEFAULT{
                     value.parameterName.data(), kTypes[static_cast<int>(value.kind)],
@@ -66,7 +66,7 @@ struct MaterialArrays {
 };
 
 // Writes the plain mesh into a new ID3DXMesh.
-HRESULT CreateDeviceMesh(const xfile::MeshData& mesh, DWORD options, IDirect3DDevice9* device, ID3DXMesh** out)
+HRESULT CreateDeviceMesh(const corvane::xfile::MeshData& mesh, DWORD options, IDirect3DDevice9* device, ID3DXMesh** out)
 {
     *out = nullptr;
     const bool normals = !mesh.normals.empty();
@@ -140,7 +140,7 @@ public:
 
     // Makes a frame, links it where `link` points and fills it from `source` (null
     // source: the unnamed root of several top-level objects).
-    HRESULT BuildFrame(xfile::FrameData* source, LPD3DXFRAME* link)
+    HRESULT BuildFrame(corvane::xfile::FrameData* source, LPD3DXFRAME* link)
     {
         LPD3DXFRAME frame = nullptr;
         HRESULT result = allocator->CreateFrame(source && source->hasName ? source->name.c_str() : nullptr, &frame);
@@ -157,10 +157,11 @@ public:
         return S_OK;
     }
 
-    HRESULT FillFrame(LPD3DXFRAME frame, std::vector<xfile::MeshData>& meshes, std::vector<xfile::FrameData>& children)
+    HRESULT FillFrame(LPD3DXFRAME frame, std::vector<corvane::xfile::MeshData>& meshes,
+                      std::vector<corvane::xfile::FrameData>& children)
     {
         LPD3DXMESHCONTAINER* containerLink = &frame->pMeshContainer;
-        for (xfile::MeshData& mesh : meshes) {
+        for (corvane::xfile::MeshData& mesh : meshes) {
             HRESULT result = BuildContainer(mesh, containerLink);
             if (FAILED(result))
                 return result;
@@ -168,7 +169,7 @@ public:
                 containerLink = &(*containerLink)->pNextMeshContainer;
         }
         LPD3DXFRAME* childLink = &frame->pFrameFirstChild;
-        for (xfile::FrameData& child : children) {
+        for (corvane::xfile::FrameData& child : children) {
             HRESULT result = BuildFrame(&child, childLink);
             if (FAILED(result))
                 return result;
@@ -181,7 +182,7 @@ public:
     }
 
 private:
-    HRESULT BuildContainer(xfile::MeshData& mesh, LPD3DXMESHCONTAINER* link)
+    HRESULT BuildContainer(corvane::xfile::MeshData& mesh, LPD3DXMESHCONTAINER* link)
     {
         if (mesh.attributes.empty())
             return S_OK; // a mesh without faces has nothing to draw
@@ -232,16 +233,16 @@ HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3
     if (Filename == nullptr || pDevice == nullptr || pAlloc == nullptr || ppFrameHierarchy == nullptr)
         return D3DERR_INVALIDCALL;
 
-    xfile::SceneData scene;
+    corvane::xfile::SceneData scene;
     {
         std::vector<uint8_t> bytes;
         HRESULT result = ReadModelFile(Filename, bytes);
         if (FAILED(result))
             return result;
-        switch (xfile::ParseXFile(bytes.data(), bytes.size(), scene)) {
-        case xfile::ParseStatus::Ok:
+        switch (corvane::xfile::ParseXFile(bytes.data(), bytes.size(), scene)) {
+        case corvane::xfile::ParseStatus::Ok:
             break;
-        case xfile::ParseStatus::OutOfMemory:
+        case corvane::xfile::ParseStatus::OutOfMemory:
             return E_OUTOFMEMORY;
         default:
             return D3DXFERR_PARSEERROR;

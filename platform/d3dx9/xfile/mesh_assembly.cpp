@@ -2,7 +2,7 @@
 // copy for a (vertex, normal) corner walks only that vertex's own copies.
 #include "platform/d3dx9/xfile/mesh_assembly.h"
 
-namespace xfile {
+namespace corvane::xfile {
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
@@ -87,4 +87,4 @@ void AssembleMesh(const RawMesh& raw, MeshData& out)
     }
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace xfile {
+namespace corvane::xfile {
 
 // A Mesh object and its children as read, indices already checked against their arrays.
 struct RawMesh {
@@ -28,4 +28,4 @@ struct RawMesh {
 // vertex already carries; split vertices take every other attribute from their source.
 void AssembleMesh(const RawMesh& raw, MeshData& out);
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace xfile {
+namespace corvane::xfile {
 
 enum class EffectDefaultKind : uint8_t { String, Floats, Dword };
 
@@ -65,4 +65,4 @@ struct SceneData {
     std::vector<MeshData> meshes;
 };
 
-} // namespace xfile
+} // namespace corvane::xfile

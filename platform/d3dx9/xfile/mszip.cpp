@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace xfile {
+namespace corvane::xfile {
 namespace {
 
 // zlib stream that is ended whatever way the inflation leaves.
@@ -80,4 +80,4 @@ bool InflateMszip(const uint8_t* body, size_t size, std::vector<uint8_t>& out)
     return true;
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace xfile {
+namespace corvane::xfile {
 
 // Largest uncompressed block the format allows.
 constexpr size_t kMszipBlockBytes = 32768;
@@ -19,4 +19,4 @@ constexpr size_t kMszipBlockBytes = 32768;
 // only as blocks really inflate, so a lying size field cannot make it allocate.
 bool InflateMszip(const uint8_t* body, size_t size, std::vector<uint8_t>& out);
 
-} // namespace xfile
+} // namespace corvane::xfile

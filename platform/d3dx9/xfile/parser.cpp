@@ -15,7 +15,7 @@
 #include <strings.h>
 #include <utility>
 
-namespace xfile {
+namespace corvane::xfile {
 namespace {
 
 // Deepest frame nesting accepted; deeper files fail rather than exhaust the stack.
@@ -635,4 +635,4 @@ ParseStatus ParseXFile(const uint8_t* data, size_t size, SceneData& scene)
     }
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

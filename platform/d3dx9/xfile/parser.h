@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace xfile {
+namespace corvane::xfile {
 
 enum class ParseStatus : uint8_t { Ok, ParseError, OutOfMemory };
 
@@ -18,4 +18,4 @@ enum class ParseStatus : uint8_t { Ok, ParseError, OutOfMemory };
 // larger than the file fail as parse errors instead of allocating.
 ParseStatus ParseXFile(const uint8_t* data, size_t size, SceneData& scene);
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -1,7 +1,7 @@
 // Brace counting over the token stream; iterative, so deep nesting costs no stack.
 #include "platform/d3dx9/xfile/template_skip.h"
 
-namespace xfile {
+namespace corvane::xfile {
 
 bool SkipObjectBody(TokenReader& in)
 {
@@ -38,4 +38,4 @@ bool SkipTemplate(TokenReader& in)
     return SkipObjectBody(in);
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -4,7 +4,7 @@
 
 #include "platform/d3dx9/xfile/token_reader.h"
 
-namespace xfile {
+namespace corvane::xfile {
 
 // After an object's opening brace: consumes everything up to and including the
 // matching closing brace, nested objects and references included. False when the
@@ -15,4 +15,4 @@ bool SkipObjectBody(TokenReader& in);
 // restrictions. False when that is not what follows.
 bool SkipTemplate(TokenReader& in);
 
-} // namespace xfile
+} // namespace corvane::xfile

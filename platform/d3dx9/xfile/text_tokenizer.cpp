@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace xfile {
+namespace corvane::xfile {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0'; }
@@ -171,4 +171,4 @@ bool TextTokenizer::ReadString(std::string& value)
     return true;
 }
 
-} // namespace xfile
+} // namespace corvane::xfile

@@ -4,7 +4,7 @@
 
 #include "platform/d3dx9/xfile/token_reader.h"
 
-namespace xfile {
+namespace corvane::xfile {
 
 class TextTokenizer final : public TokenReader {
 public:
@@ -28,4 +28,4 @@ private:
     const char* limit;
 };
 
-} // namespace xfile
+} // namespace corvane::xfile

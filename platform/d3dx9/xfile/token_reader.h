@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace xfile {
+namespace corvane::xfile {
 
 enum class TokenKind : uint8_t {
     End,         // no more input
@@ -64,4 +64,4 @@ public:
     virtual size_t MinimumValueBytes() const = 0;
 };
 
-} // namespace xfile
+} // namespace corvane::xfile

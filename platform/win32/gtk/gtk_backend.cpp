@@ -10,7 +10,7 @@
 #include "platform/win32/gtk/gtk_internal.h"
 #include "platform/win32/input.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -502,4 +502,4 @@ std::unique_ptr<Backend> CreateGtkBackend()
     return std::make_unique<GtkBackend>();
 }
 
-} // namespace win32
+} // namespace corvane::win32

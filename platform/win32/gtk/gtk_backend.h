@@ -6,9 +6,9 @@
 
 #include "platform/win32/backend.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 // Null when no X11 display can be opened.
 std::unique_ptr<Backend> CreateGtkBackend();
 
-} // namespace win32
+} // namespace corvane::win32

@@ -10,7 +10,7 @@
 #include "platform/win32/common_dialogs.h"
 #include "platform/win32/dialog.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -120,4 +120,4 @@ bool GtkRunOpenFile(GtkWindow* parent, const OpenFileRequest& request, OpenFileA
     return chosen;
 }
 
-} // namespace win32
+} // namespace corvane::win32

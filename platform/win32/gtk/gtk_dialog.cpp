@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -271,4 +271,4 @@ void GtkMirrorControl(Window& control)
     record->updating = false;
 }
 
-} // namespace win32
+} // namespace corvane::win32

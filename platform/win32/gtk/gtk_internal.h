@@ -11,7 +11,7 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/core.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 // What the backend keeps for a top-level window or dialog.
 struct GtkWindowRecord {
@@ -70,4 +70,4 @@ void GtkMeasureDialogFont(const DialogResource& dialog, int* baseX, int* baseY);
 int GtkRunMessageBox(GtkWindow* parent, const char* text, const char* caption, UINT type);
 bool GtkRunOpenFile(GtkWindow* parent, const OpenFileRequest& request, OpenFileAnswer* answer);
 
-} // namespace win32
+} // namespace corvane::win32

@@ -4,7 +4,7 @@
 
 #include "platform/win32/input.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::string GtkMnemonicText(const std::string& text)
     return converted;
 }
 
-} // namespace win32
+} // namespace corvane::win32

@@ -6,7 +6,7 @@
 
 #include "platform/win32/menu.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -133,4 +133,4 @@ void GtkMirrorMenuStates(Window& window)
     record->updating = false;
 }
 
-} // namespace win32
+} // namespace corvane::win32

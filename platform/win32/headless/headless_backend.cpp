@@ -12,7 +12,7 @@
 #include "platform/win32/headless/headless_script.h"
 #include "platform/win32/menu.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 namespace {
 
@@ -206,9 +206,9 @@ POINT ScreenPoint(HWND window, LONG x, LONG y)
 
 std::unique_ptr<Backend> CreateHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
-} // namespace win32
+} // namespace corvane::win32
 
-using namespace win32;
+using namespace corvane::win32;
 
 bool HeadlessIsActive()
 {

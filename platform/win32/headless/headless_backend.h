@@ -6,8 +6,8 @@
 
 #include "platform/win32/backend.h"
 
-namespace win32 {
+namespace corvane::win32 {
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
 
-} // namespace win32
+} // namespace corvane::win32

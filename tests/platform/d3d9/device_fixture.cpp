@@ -4,11 +4,11 @@
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format, D3DFORMAT depth)
 {
-    return testsupport::HeadlessPresentParameters(width, height, format, depth);
+    return HeadlessPresentParameters(width, height, format, depth);
 }
 
 void DeviceTest::SetUp()
@@ -31,7 +31,7 @@ void DeviceTest::TearDown()
 
 Rgb DeviceTest::Pixel(UINT x, UINT y)
 {
-    const testsupport::BackBufferImage image = testsupport::ReadBackBuffer(device);
+    const BackBufferImage image = ReadBackBuffer(device);
     EXPECT_TRUE(x < image.width && y < image.height);
     const uint32_t value = x < image.width && y < image.height ? image.At(x, y) : 0;
     return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
@@ -76,4 +76,4 @@ IDirect3DTexture9* DeviceTest::MakeTexture(UINT size, const std::vector<D3DCOLOR
     return texture;
 }
 
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -4,13 +4,14 @@
 #include "platform/d3d9.h"
 #include "platform/d3d9/testing.h"
 #include "tests/support/HeadlessDeviceTest.h"
+#include "tests/support/WorldVertex.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 
 struct Rgb {
     int r;
@@ -18,18 +19,10 @@ struct Rgb {
     int b;
 };
 
-// Vertex of format D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1 (0x112).
-struct WorldVertex {
-    float x, y, z;
-    float nx, ny, nz;
-    float u, v;
-};
-constexpr DWORD kWorldFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-
 D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT format = D3DFMT_X8R8G8B8,
                                          D3DFORMAT depth = D3DFMT_D24S8);
 
-class DeviceTest : public testsupport::HeadlessDeviceTest {
+class DeviceTest : public HeadlessDeviceTest {
 protected:
     static constexpr UINT kSize = 32;
 
@@ -47,4 +40,4 @@ protected:
     IDirect3DTexture9* MakeTexture(UINT size, const std::vector<D3DCOLOR>& levelColors, bool checker = false);
 };
 
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 using DeviceLifeTest = DeviceTest;
@@ -443,4 +443,4 @@ INSTANTIATE_TEST_SUITE_P(Calls, InvalidCallTest, ::testing::ValuesIn(InvalidCall
                          [](const ::testing::TestParamInfo<InvalidCall>& param) { return param.param.name; });
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 const D3DFORMAT kBackBufferFormats[] = {D3DFMT_R8G8B8,   D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8,   D3DFMT_R5G6B5,
@@ -218,4 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Types, DeviceTypeTest, ::testing::Values(D3DDEVTYPE_HAL
                          });
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

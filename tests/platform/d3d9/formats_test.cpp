@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 struct DxtCase {
@@ -109,4 +109,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BackBufferCase>& param) { return std::string(param.param.name); });
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 struct Vec3 {
@@ -327,4 +327,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ColorSourceCase>& param) { return param.param.name; });
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 constexpr D3DCOLOR kRed = 0xFFFF0000;
@@ -455,4 +455,4 @@ INSTANTIATE_TEST_SUITE_P(Positions, BlendWeightTest,
                          ::testing::Values(D3DFVF_XYZB1, D3DFVF_XYZB2, D3DFVF_XYZB3, D3DFVF_XYZB4, D3DFVF_XYZB5));
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 constexpr D3DCOLOR kRed = 0xFFFF0000;
@@ -134,4 +134,4 @@ TEST_F(TextureUploadTest, NewLevelsReadAsZeroAndLargeLevelsDraw)
 }
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -4,7 +4,7 @@
 #include "platform/win32/headless/headless_script.h"
 #include "tests/platform/d3d9/device_fixture.h"
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -95,4 +95,4 @@ TEST_F(WindowDeviceTest, WindowedDeviceSurvivesMinimising)
 }
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -11,11 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::ArtifactPath;
-using corvane::testsupport::PumpFor;
-using corvane::testsupport::ScreenPixel;
 
 LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -154,3 +151,4 @@ TEST(WindowPresentTest, PresentFillsAWindowShownAfterTheDeviceAndFollowsItsResiz
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -18,13 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testsupport::ArtifactPath;
-using corvane::testsupport::Point;
-using corvane::testsupport::PumpUntil;
-using corvane::testsupport::RunUser;
-using corvane::testsupport::UserCommand;
 
 struct Received {
     UINT message;
@@ -133,7 +128,7 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
     EXPECT_TRUE(PumpUntil([&] { return GetNativeWindowSurface(window, &surface) && surface.focused; }));
     EXPECT_FALSE(surface.minimized);
     // The caption follows SetWindowTextA and the class icon is the window's.
-    GtkWindow* toplevel = GTK_WINDOW(win32::RecordOf(*win32::FindWindow(window))->toplevel);
+    GtkWindow* toplevel = GTK_WINDOW(corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->toplevel);
     SetWindowTextA(window, "Corvane GUI Test : 60 FPS");
     EXPECT_STREQ(gtk_window_get_title(toplevel), "Corvane GUI Test : 60 FPS");
     GdkPixbuf* shown = gtk_window_get_icon(toplevel);
@@ -147,7 +142,8 @@ TEST_F(GtkGuiTest, ClientAreaIsANativeWindow)
 TEST_F(GtkGuiTest, ClickingAMenuItemDeliversItsCommand)
 {
     // The menu bar sits right above the client area; "File" is its first title.
-    GtkWidget* fileMenu = gtk_widget_get_parent(win32::RecordOf(*win32::FindWindow(window))->menuItems.at(40035));
+    GtkWidget* fileMenu =
+        gtk_widget_get_parent(corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->menuItems.at(40035));
     const POINT file = ClientPoint(15, -10);
     ASSERT_TRUE(RunUser("xdotool mousemove " + Point(file.x, file.y) + " click 1", [&] { return IsMapped(fileMenu); }));
     ASSERT_TRUE(RunUser("xdotool key Down Return", [&] { return Has(WM_COMMAND, 40035); })) << "no WM_COMMAND 40035";
@@ -155,7 +151,7 @@ TEST_F(GtkGuiTest, ClickingAMenuItemDeliversItsCommand)
 
 TEST_F(GtkGuiTest, MenuBarMirrorsRadioMarksAndGreyedItems)
 {
-    win32::GtkWindowRecord* record = win32::RecordOf(*win32::FindWindow(window));
+    corvane::win32::GtkWindowRecord* record = corvane::win32::RecordOf(*corvane::win32::FindWindow(window));
     ASSERT_NE(record, nullptr);
     auto item = [&](UINT id) { return record->menuItems.at(id); };
     EXPECT_TRUE(gtk_check_menu_item_get_draw_as_radio(GTK_CHECK_MENU_ITEM(item(40013))));
@@ -224,7 +220,7 @@ TEST_F(GtkGuiTest, KeysAndDragReachTheWindowProcedure)
 
 TEST_F(GtkGuiTest, PopupStyleCoversTheMonitorAndOverlappedComesBack)
 {
-    GtkWidget* client = win32::RecordOf(*win32::FindWindow(window))->client;
+    GtkWidget* client = corvane::win32::RecordOf(*corvane::win32::FindWindow(window))->client;
     auto allocatedWidth = [&] {
         GtkAllocation allocation;
         gtk_widget_get_allocation(client, &allocation);
@@ -316,10 +312,10 @@ INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 // width whatever its entries.
 void CheckLayout(HWND dialog)
 {
-    for (HWND child : win32::FindWindow(dialog)->children) {
-        const win32::Window* control = win32::FindWindow(child);
+    for (HWND child : corvane::win32::FindWindow(dialog)->children) {
+        const corvane::win32::Window* control = corvane::win32::FindWindow(child);
         GtkAllocation allocation;
-        gtk_widget_get_allocation(win32::ControlRecordOf(*control)->widget, &allocation);
+        gtk_widget_get_allocation(corvane::win32::ControlRecordOf(*control)->widget, &allocation);
         if (allocation.x != control->rect.left || allocation.y != control->rect.top ||
             allocation.width < control->rect.right - control->rect.left ||
             (control->controlKind == DialogControlKind::ComboBox &&
@@ -340,7 +336,8 @@ INT_PTR CALLBACK ScriptedSettingsProc(HWND dialog, UINT message, WPARAM wParam, 
         CheckLayout(dialog);
         RECT rect;
         GetWindowRect(GetDlgItem(dialog, 1004), &rect);
-        GtkWidget* combo = win32::ControlRecordOf(*win32::FindWindow(GetDlgItem(dialog, 1004)))->widget;
+        GtkWidget* combo =
+            corvane::win32::ControlRecordOf(*corvane::win32::FindWindow(GetDlgItem(dialog, 1004)))->widget;
         auto popupShown = [combo] {
             gboolean shown = FALSE;
             g_object_get(combo, "popup-shown", &shown, nullptr);
@@ -444,3 +441,4 @@ TEST_F(GtkGuiTest, ErrorMessageBoxAnswersOk)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -104,8 +104,8 @@ TEST_F(RegisteredResourcesTest, LoadedIconKeepsItsResourceWhenTheTableChanges)
     const HICON second = LoadIcon(5);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(win32::FindIcon(first), &kIcon);
-    EXPECT_EQ(win32::FindIcon(second), &otherIcon);
+    EXPECT_EQ(corvane::win32::FindIcon(first), &kIcon);
+    EXPECT_EQ(corvane::win32::FindIcon(second), &otherIcon);
 }
 
 } // namespace

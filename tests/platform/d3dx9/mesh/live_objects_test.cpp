@@ -8,9 +8,8 @@
 
 #include <cstdlib>
 
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::RecordingDevice;
 
 TEST(LiveObjects, BuffersAndMeshesCountUntilTheirLastRelease)
 {
@@ -51,3 +50,4 @@ TEST(LiveObjectsDeathTest, DebugBuildReportsALeakedBufferAtExit)
 #endif
 
 } // namespace
+} // namespace corvane::testing

@@ -7,10 +7,8 @@
 #include "tests/platform/d3d9/device_fixture.h"
 #include "tests/support/MeshTestSupport.h"
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::MakeMesh;
 
 // The viewport split into a left (attribute 0) and a right (attribute 1) quad, facing the
 // viewer and wound clockwise on screen.
@@ -105,4 +103,4 @@ TEST_F(MeshDrawTest, SceneMeshSetsEachRecordsMaterial)
 }
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

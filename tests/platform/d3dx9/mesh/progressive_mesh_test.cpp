@@ -16,13 +16,12 @@
 namespace corvane::testing {
 namespace {
 
-using bench::ObjVertex;
 constexpr DWORD kObjFVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 
-bench::ObjMesh Bunny()
+ObjMesh Bunny()
 {
-    bench::ObjMesh obj;
-    EXPECT_TRUE(bench::ReadObj(std::string(CORVANE_SHARED_DIR) + "/data/meshes/stanford-bunny.obj", &obj));
+    ObjMesh obj;
+    EXPECT_TRUE(ReadObj(std::string(CORVANE_SHARED_DIR) + "/data/meshes/stanford-bunny.obj", &obj));
     return obj;
 }
 
@@ -36,7 +35,7 @@ mesh::Vec3 Normal(const std::vector<ObjVertex>& v, const uint32_t* face)
 
 class BunnyTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bunny_ = new bench::ObjMesh(Bunny()); }
+    static void SetUpTestSuite() { bunny_ = new ObjMesh(Bunny()); }
     static void TearDownTestSuite() { delete bunny_; }
 
     // The bunny cleaned for simplification, then made progressive down to 50 faces.
@@ -78,12 +77,12 @@ protected:
         return out;
     }
 
-    static bench::ObjMesh* bunny_;
+    static ObjMesh* bunny_;
     RecordingDevice device_;
     DWORD cleanedFaces_ = 0;
     std::multiset<std::array<float, 9>> cleanedTriangles_;
 };
-bench::ObjMesh* BunnyTest::bunny_ = nullptr;
+ObjMesh* BunnyTest::bunny_ = nullptr;
 
 TEST_F(BunnyTest, GoesToItsMinimumAndBackToTheIdenticalFullMesh)
 {
@@ -123,7 +122,7 @@ TEST_F(BunnyTest, GoesToItsMinimumAndBackToTheIdenticalFullMesh)
 
 TEST_F(BunnyTest, NeverTurnsAFaceOverDownToATenthOfItsFaces)
 {
-    const bench::ObjMesh& obj = *bunny_;
+    const ObjMesh& obj = *bunny_;
     const mesh::TriangleArray triangles{obj.indices.data(), uint32_t(obj.indices.size() / 3)};
     const mesh::VertexArray vertices{reinterpret_cast<const uint8_t*>(obj.vertices.data()),
                                      uint32_t(obj.vertices.size()), sizeof(ObjVertex)};

@@ -10,10 +10,8 @@
 #include "tests/platform/d3d9/device_fixture.h"
 #include "tests/support/MeshTestSupport.h"
 
-namespace corvane::d3d9::test {
+namespace corvane::testing {
 namespace {
-
-using corvane::testing::MakeMesh;
 
 struct ColoredVertex {
     float x, y, z;
@@ -106,4 +104,4 @@ TEST_F(VertexFormatAgreementTest, DeviceRefusesToDrawWithAFormatWithoutLayout)
 }
 
 } // namespace
-} // namespace corvane::d3d9::test
+} // namespace corvane::testing

@@ -16,8 +16,8 @@
 #include <iterator>
 #include <string>
 
-using namespace texture;
-using namespace image_files;
+using namespace corvane::texture;
+using namespace corvane::testing;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-using texture::ForEachBand;
+using corvane::texture::ForEachBand;
 
 namespace {
 

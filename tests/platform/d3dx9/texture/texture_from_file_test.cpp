@@ -17,11 +17,12 @@
 #include <fstream>
 #include <string>
 
-using namespace image_files;
+using namespace corvane::testing;
 
+namespace corvane::testing {
 namespace {
 
-class TextureLoad : public corvane::testsupport::HeadlessDeviceTest {
+class TextureLoad : public HeadlessDeviceTest {
 protected:
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
@@ -50,7 +51,7 @@ protected:
         return pixels;
     }
 
-    corvane::testsupport::ScratchFolder scratch;
+    ScratchFolder scratch;
     const std::filesystem::path& folder = scratch.Path();
 };
 
@@ -149,8 +150,9 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
         for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
             std::vector<uint32_t> reference = file.decoded->pixels;
             if (c.width != picture.width || c.height != picture.height) {
-                texture::PixelBuffer resized;
-                texture::ResizeBox(reference.data(), picture.width, picture.height, c.width, c.height, resized);
+                corvane::texture::PixelBuffer resized;
+                corvane::texture::ResizeBox(reference.data(), picture.width, picture.height, c.width, c.height,
+                                            resized);
                 reference.assign(resized.begin(), resized.end());
             }
             for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
@@ -166,7 +168,8 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
                     ASSERT_EQ(desc.Width, width);
                     ASSERT_EQ(desc.Height, height);
                     std::vector<uint8_t> expected(size_t{width} * height * bytesPerTexel);
-                    texture::ConvertPixels(format, level.data(), width, height, expected.data(), width * bytesPerTexel);
+                    corvane::texture::ConvertPixels(format, level.data(), width, height, expected.data(),
+                                                    width * bytesPerTexel);
                     D3DLOCKED_RECT locked{};
                     ASSERT_EQ(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
                     UINT wrongRows = 0, firstWrongRow = 0;
@@ -215,8 +218,8 @@ TEST_F(TextureLoad, CompressesToDxt3WithinItsError)
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     std::vector<uint32_t> decoded(64);
-    texture::DecodeDxtImage(texture::DxtKind::Dxt3, static_cast<const uint8_t*>(locked.pBits), locked.Pitch, 8, 8,
-                            decoded.data());
+    corvane::texture::DecodeDxtImage(corvane::texture::DxtKind::Dxt3, static_cast<const uint8_t*>(locked.pBits),
+                                     locked.Pitch, 8, 8, decoded.data());
     texture->UnlockRect(0);
     texture->Release();
     for (size_t i = 0; i < 64; ++i)
@@ -274,3 +277,4 @@ TEST_F(TextureLoad, FailsCleanlyForMissingCorruptAndNullInput)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+namespace corvane::testing {
 namespace {
 
 const std::string kCorpus = std::string(CORVANE_SHARED_DIR) + "/data/x/";
@@ -113,15 +114,15 @@ void FrameNames(const D3DXFRAME* frame, std::vector<std::string>& names)
     }
 }
 
-void ModelFrameNames(const std::vector<xfile::FrameData>& frames, std::vector<std::string>& names)
+void ModelFrameNames(const std::vector<corvane::xfile::FrameData>& frames, std::vector<std::string>& names)
 {
-    for (const xfile::FrameData& frame : frames) {
+    for (const corvane::xfile::FrameData& frame : frames) {
         names.push_back(frame.hasName ? frame.name : "-");
         ModelFrameNames(frame.children, names);
     }
 }
 
-class HierarchyLoad : public corvane::testsupport::HeadlessDeviceTest {
+class HierarchyLoad : public HeadlessDeviceTest {
 protected:
     void TearDown() override
     {
@@ -137,7 +138,7 @@ protected:
 
     std::string WriteTemporary(const std::string& name, const std::string& text) { return scratch.Write(name, text); }
 
-    corvane::testsupport::ScratchFolder scratch;
+    ScratchFolder scratch;
 
     void Destroy()
     {
@@ -156,9 +157,9 @@ TEST_F(HierarchyLoad, LoadsEveryWellFormedCorpusFileAsTheFileDescribesIt)
                              "assimp/anim_test.x", "assimp/BCN_Epileptic.X", "assimp/malformed_skinweights_oob.x",
                              "dxsdk/tiger.x", "dxsdk/lobby_skybox.x", "dxsdk/skysphere.x", "irrlicht/earth.x"}) {
         SCOPED_TRACE(file);
-        const std::vector<uint8_t> bytes = xfile_forms::ReadWholeFile(kCorpus + file);
-        xfile::SceneData model;
-        ASSERT_EQ(xfile::ParseXFile(bytes.data(), bytes.size(), model), xfile::ParseStatus::Ok);
+        const std::vector<uint8_t> bytes = ReadWholeFile(kCorpus + file);
+        corvane::xfile::SceneData model;
+        ASSERT_EQ(corvane::xfile::ParseXFile(bytes.data(), bytes.size(), model), corvane::xfile::ParseStatus::Ok);
         allocator.calls.clear();
         ASSERT_EQ(Load(kCorpus + file), S_OK);
         ASSERT_NE(root, nullptr);
@@ -183,13 +184,13 @@ TEST_F(HierarchyLoad, LoadsEveryWellFormedCorpusFileAsTheFileDescribesIt)
         EXPECT_GT(meshes, 0u);
         EXPECT_EQ(allocator.liveContainers, static_cast<int>(meshes));
         size_t modelFaces = 0;
-        std::vector<const xfile::FrameData*> stack;
+        std::vector<const corvane::xfile::FrameData*> stack;
         for (const auto& frame : model.frames)
             stack.push_back(&frame);
         for (const auto& mesh : model.meshes)
             modelFaces += mesh.attributes.size();
         while (!stack.empty()) {
-            const xfile::FrameData* frame = stack.back();
+            const corvane::xfile::FrameData* frame = stack.back();
             stack.pop_back();
             for (const auto& mesh : frame->meshes)
                 modelFaces += mesh.attributes.size();
@@ -304,3 +305,4 @@ TEST_F(HierarchyLoad, FindsFilesWhateverTheirCaseAndSeparators)
 }
 
 } // namespace
+} // namespace corvane::testing

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-using namespace xfile;
-using xfile_forms::ReadWholeFile;
+using namespace corvane::xfile;
+using corvane::testing::ReadWholeFile;
 
+namespace corvane::testing {
 namespace {
 
 const std::string kCorpus = std::string(CORVANE_SHARED_DIR) + "/data/x/";
@@ -104,7 +105,7 @@ const CorpusCase kCorpusCases[] = {
     {"irrlicht/earth.x", 2, "Frame_SCENE_ROOT", 1, 4512, 1, "earth.jpg"},
 };
 
-class CorpusFile : public testing::TestWithParam<CorpusCase> {};
+class CorpusFile : public ::testing::TestWithParam<CorpusCase> {};
 
 TEST_P(CorpusFile, LoadsFramesMeshesAndMaterials)
 {
@@ -120,7 +121,7 @@ TEST_P(CorpusFile, LoadsFramesMeshesAndMaterials)
     EXPECT_EQ(summary.textures.empty() ? std::string() : summary.textures[0], c.firstTexture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, testing::ValuesIn(kCorpusCases));
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusFile, ::testing::ValuesIn(kCorpusCases));
 
 TEST(XFileReader, RejectsMalformedCorpusFiles)
 {
@@ -167,10 +168,10 @@ TEST(XFileReader, AllEncodingsOfOneModelGiveTheSameMesh)
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> forms = {
         {"binary", binary},
         {"bzip", ReadWholeFile(kCorpus + "assimp/test_cube_compressed.x")},
-        {"tzip", xfile_forms::Compress(text)},
-        {"tzip in small blocks", xfile_forms::Compress(text, 700)},
-        {"binary 64-bit", xfile_forms::WidenBinaryFloats(binary)},
-        {"bzip 64-bit", xfile_forms::Compress(xfile_forms::WidenBinaryFloats(binary), 1000)},
+        {"tzip", Compress(text)},
+        {"tzip in small blocks", Compress(text, 700)},
+        {"binary 64-bit", WidenBinaryFloats(binary)},
+        {"bzip 64-bit", Compress(WidenBinaryFloats(binary), 1000)},
     };
     SceneData reference;
     ASSERT_EQ(ParseBytes(text, reference), ParseStatus::Ok);
@@ -188,7 +189,7 @@ TEST(XFileReader, LargeCompressedFileInflatesAcrossManyBlocks)
     const std::vector<uint8_t> text = ReadWholeFile(kCorpus + "irrlicht/earth.x");
     SceneData plain, compressed;
     ASSERT_EQ(ParseBytes(text, plain), ParseStatus::Ok);
-    ASSERT_EQ(ParseBytes(xfile_forms::Compress(text), compressed), ParseStatus::Ok);
+    ASSERT_EQ(ParseBytes(Compress(text), compressed), ParseStatus::Ok);
     ExpectSameMesh(OnlyMesh(compressed), OnlyMesh(plain));
 }
 
@@ -428,3 +429,4 @@ TEST(XFileReader, FailsCleanlyAtEveryTruncatedLength)
 }
 
 } // namespace
+} // namespace corvane::testing
