@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/win32.h"
+#include "platform/win32_base.h"
 
 Timer::Timer()
     : usesPerformanceCounter(false), secondsPerCount(0.001f), timeElapsed(0.0f), currentCount(0), lastCount(0),

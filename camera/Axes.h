@@ -2,6 +2,10 @@
 // them by angles in degrees and re-orthonormalising them.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_CAMERA)
+#error "camera/Axes.h is internal to corvane_camera: include camera/Player.h"
+#endif
+
 #include <initializer_list>
 
 #include "platform/d3dx9.h"

@@ -6,11 +6,31 @@ function(corvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
 endfunction()
 
-# corvane_library(<name> [STATIC|INTERFACE] SOURCES ... [LIBRARIES ...])
+# The macro only the sources of library <lib> see: CORVANE_INSIDE_ and the target's name
+# upper-cased without its corvane_ prefix (corvane_d3dx9_mesh: CORVANE_INSIDE_D3DX9_MESH).
+# A library's internal headers refuse to compile without it (see platform/README.md).
+function(corvane_inside_macro lib out)
+  string(REGEX REPLACE "^corvane_" "" bare ${lib})
+  string(TOUPPER ${bare} bare)
+  set(${out} CORVANE_INSIDE_${bare} PARENT_SCOPE)
+endfunction()
+
+# Lets target compile against the internal headers of each library named: tests,
+# benchmarks and fuzz targets of a library's internals, and a library built on a
+# sibling's internals, say so with INTERNALS <lib>...
+function(corvane_reach_internals target)
+  foreach(lib ${ARGN})
+    corvane_inside_macro(${lib} macro)
+    target_compile_definitions(${target} PRIVATE ${macro})
+  endforeach()
+endfunction()
+
+# corvane_library(<name> [INTERFACE] SOURCES ... [LIBRARIES ...] [INTERNALS lib...])
 # A library of the project: the repository root is on its include path so code
-# includes "platform/d3d9.h", "worldfile/ChunkFile.h" and so on.
+# includes "platform/d3d9.h", "worldfile/ChunkFile.h" and so on. Its own sources see its
+# CORVANE_INSIDE_ macro, and so reach its internal headers.
 function(corvane_library name)
-  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;LIBRARIES;INTERNALS" ${ARGN})
   if(ARG_INTERFACE)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -19,18 +39,20 @@ function(corvane_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
+    corvane_reach_internals(${name} ${name} ${ARG_INTERNALS})
     corvane_warnings(${name})
   endif()
 endfunction()
 
-# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [TIMEOUT s] [ENVIRONMENT VAR=value])
+# corvane_add_test(<name> LABEL unit|gl|gui SOURCES ... [LIBRARIES ...] [INTERNALS lib...]
+#                  [TIMEOUT s] [ENVIRONMENT VAR=value])
 # One GoogleTest executable; each test case becomes a CTest test with the label. Its main
 # (tests/support/TestMain.cpp) sets the process up before any test runs: unit and gl tests
 # on the headless window backend, with or without a display, gui tests on GTK. Discovered
 # tests receive one ENVIRONMENT entry at most (a list would reach them cut to its first);
 # what every test program needs belongs in that main instead.
 function(corvane_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;INTERNALS" ${ARGN})
   if(NOT ARG_LABEL MATCHES "^(unit|gl|gui)$")
     message(FATAL_ERROR "corvane_add_test(${name}): LABEL must be unit, gl or gui")
   endif()
@@ -55,6 +77,7 @@ function(corvane_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${main} GTest::gmock GTest::gtest)
+  corvane_reach_internals(${name} ${ARG_INTERNALS})
   target_compile_definitions(${name} PRIVATE
       CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")
@@ -66,7 +89,8 @@ function(corvane_add_test name)
       PROPERTIES ${properties})
 endfunction()
 
-# corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [SEEDS dir...] [SEED_GENERATOR target])
+# corvane_add_fuzzer(<name> SOURCES ... [LIBRARIES ...] [INTERNALS lib...] [SEEDS dir...]
+#                    [SEED_GENERATOR target])
 # A libFuzzer target (LLVMFuzzerTestOneInput). In the fuzz preset it links libFuzzer and
 # becomes a CTest test labelled fuzz that runs for CORVANE_FUZZ_SECONDS; in every other
 # build it links a replay driver and becomes a unit test that runs every seed once, so the
@@ -74,9 +98,10 @@ endfunction()
 # SEED_GENERATOR names an executable that writes seeds into the folder given as its
 # only argument; it runs before the fuzzer as a test fixture.
 function(corvane_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SEED_GENERATOR" "SOURCES;LIBRARIES;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEED_GENERATOR" "SOURCES;LIBRARIES;SEEDS;INTERNALS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  corvane_reach_internals(${name} ${ARG_INTERNALS})
   corvane_warnings(${name})
   add_dependencies(corvane_fuzzers ${name})
 
@@ -112,7 +137,7 @@ function(corvane_add_fuzzer name)
   endif()
 endfunction()
 
-# corvane_add_bench(<name> SOURCES ... [LIBRARIES ...] [ARGS ...] [DISPLAY])
+# corvane_add_bench(<name> SOURCES ... [LIBRARIES ...] [INTERNALS lib...] [ARGS ...] [DISPLAY])
 # A benchmark program in bench/, built with everything else and by the target
 # corvane_benchmarks. scripts/bench runs every benchmark declared here, in the order they
 # are declared, with ARGS: on the headless window backend, or with DISPLAY on a display's
@@ -121,9 +146,10 @@ endfunction()
 # executable, then the arguments, separated by tabs. A benchmark prints its verdict lines
 # last (bench/support/Targets.h) and exits non-zero when a target is missed.
 function(corvane_add_bench name)
-  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBRARIES;ARGS;INTERNALS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  corvane_reach_internals(${name} ${ARG_INTERNALS})
   target_compile_definitions(${name} PRIVATE
       CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       CORVANE_SHARED_DIR="${CORVANE_SHARED_DIR}")

@@ -3,6 +3,10 @@
 // constant text that lives as long as the program; unknown values have a text of their own.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_DEVICE)
+#error "device/FormatNames.h is internal to corvane_device: include device/DeviceInitializer.h"
+#endif
+
 #include "device/DeviceSettings.h"
 #include "platform/d3d9.h"
 

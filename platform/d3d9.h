@@ -3,6 +3,9 @@
 // over OpenGL 4.x core through EGL in platform/d3d9/.
 #pragma once
 
+// Only this header may include its parts from outside corvane_d3d9 (see each part).
+#define CORVANE_D3D9_H_INSIDE
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/interfaces.h"
 #include "platform/d3d9/types.h"
+#undef CORVANE_D3D9_H_INSIDE

@@ -1,6 +1,5 @@
 // DIALOG 103: "Direct3D Settings", the device settings dialog (English, United Kingdom).
-#include "platform/win32/dialog.h"
-#include "platform/win32/window.h"
+#include "platform/win32.h"
 #include "resources/Resources.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // start-up.
 #pragma once
 
-#include "platform/win32/resources.h"
+#include "platform/win32.h"
 
 extern const MenuResource kMenuResource101;
 extern const DialogResource kDialogResource103;

@@ -2,6 +2,10 @@
 // an .x model. Directions are used as they stand, not normalised.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_SCENE)
+#error "scene/DefaultLights.h is internal to corvane_scene: include scene/Scene.h"
+#endif
+
 #include "platform/d3d9.h"
 
 // A warm sun, a grey fill and two lights from above and behind.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/HierarchyModel.h"
 #include "scene/NoThrowCall.h"
 #include "scene/Mesh.h"

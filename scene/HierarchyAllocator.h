@@ -4,6 +4,10 @@
 // in the Mesh's attribute table or mapped into the scene's attribute ids.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_SCENE)
+#error "scene/HierarchyAllocator.h is internal to corvane_scene: include scene/Scene.h"
+#endif
+
 #include "platform/d3dx9.h"
 
 class HierarchyModel;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/HierarchyAllocator.h"
 #include "scene/Mesh.h"
 

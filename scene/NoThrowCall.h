@@ -3,6 +3,10 @@
 // passes through the Scene or through a callback the platform called.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_SCENE)
+#error "scene/NoThrowCall.h is internal to corvane_scene: include scene/Scene.h"
+#endif
+
 #include "platform/d3d9.h"
 
 template <typename Call>

@@ -3,6 +3,10 @@
 // would copy everything appended before it.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_SCENE)
+#error "scene/PresizedMesh.h is internal to corvane_scene: include scene/Scene.h"
+#endif
+
 #include <cstdint>
 
 #include "scene/Mesh.h"

@@ -3,7 +3,7 @@
 // passed over.
 #include <cstring>
 
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/HierarchyModel.h"
 #include "scene/NoThrowCall.h"
 #include "scene/Scene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/DefaultLights.h"
 #include "scene/NoThrowCall.h"
 #include "scene/PresizedMesh.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "app/Timer.h"
-#include "platform/win32/input.h"
+#include "platform/win32.h"
 #include "scene/DefaultLights.h"
 #include "scene/HierarchyModel.h"
 #include "scene/NoThrowCall.h"

@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/win32/file_path.h"
+#include "platform/win32_base.h"
 
 static_assert(std::endian::native == std::endian::little,
               "fields are read from the file as little-endian values in place");

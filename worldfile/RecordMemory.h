@@ -12,6 +12,10 @@
 // Thread-safe.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_WORLDFILE)
+#error "worldfile/RecordMemory.h is internal to corvane_worldfile: include worldfile/WorldFileLoader.h"
+#endif
+
 #include <cstddef>
 
 namespace corvane::worldfile {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "worldfile/RecordMemory.h"
+
 namespace {
 
 constexpr float IDENTITY[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

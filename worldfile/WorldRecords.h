@@ -2,7 +2,7 @@
 // vertices, entities, groups, materials and textures. Plain data with a few growers;
 // every record owns what its pointers point to (strings and small arrays are malloc'ed,
 // records are new'ed, and the vertex and index arrays, nearly all of a load's memory,
-// come from RecordMemory). Counts always describe elements that exist: a grower that
+// come from the record memory, RecordMemory.h). Counts always describe elements that exist: a grower that
 // cannot grow (allocation failure, or a count that would no longer fit its field)
 // returns -1 and changes nothing. Growers keep some room behind the count when an array
 // grows a second time, so that growing one element at a time (one chunk after another)
@@ -16,7 +16,6 @@
 #include <new>
 
 #include "worldfile/ChunkFile.h"
-#include "worldfile/RecordMemory.h"
 
 constexpr uint16_t ENTITY_LIGHT = 16;
 constexpr uint16_t ENTITY_SKYBOX = 514;

@@ -6,7 +6,7 @@
 // verdict: our RMSE at most 1.15 times the cluster fit's on every image.
 #include "platform/d3dx9/texture/dxt_codec.h"
 #include "platform/d3dx9/texture/image.h"
-#include "platform/win32/file_path.h"
+#include "platform/win32.h"
 #include "bench/support/GeneratedImages.h"
 #include "bench/support/Targets.h"
 

@@ -26,7 +26,7 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/Targets.h"
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/PresizedMesh.h"
 #include "scene/Scene.h"
 #include "tools/cargen/ImageFiles.h"

@@ -10,7 +10,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "platform/d3dx9/texture/image.h"
-#include "platform/win32/file_path.h"
+#include "platform/win32.h"
 #include "bench/support/BenchDevice.h"
 #include "bench/support/GeneratedImages.h"
 #include "bench/support/Targets.h"

@@ -1,6 +1,10 @@
 // D3DCAPS9 and its capability bits: what a device type of an adapter can do.
 #pragma once
 
+#if !defined(CORVANE_D3D9_H_INSIDE) && !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/caps.h is part of platform/d3d9.h: include that"
+#endif
+
 #include "platform/d3d9/types.h"
 
 // Caps

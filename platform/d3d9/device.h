@@ -3,6 +3,10 @@
 // Set* calls only record state and mark what changed; a draw uploads what changed.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/device.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/driver.h"
 #include "platform/d3d9/fixed_function.h"
 #include "platform/d3d9/object.h"

@@ -4,7 +4,7 @@
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/formats.h"
-#include "platform/win32/window.h"
+#include "platform/win32.h"
 
 #include <algorithm>
 #include <cstdio>

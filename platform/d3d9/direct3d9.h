@@ -3,6 +3,10 @@
 // driver of each device type.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/direct3d9.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/driver.h"
 #include "platform/d3d9/object.h"
 

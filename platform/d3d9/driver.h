@@ -3,6 +3,10 @@
 // device. What each can do is probed once, from the driver itself.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/driver.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/gl.h"
 #include "platform/d3d9/types.h"
 

@@ -4,6 +4,10 @@
 // uniform block, mirrored by FixedFunctionBlock.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/fixed_function.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/gl.h"
 
 #include <cstdint>

@@ -2,6 +2,10 @@
 // (bytes per pixel, or per 4x4 block for DXT) and the GL internal format, pixel format and type.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/formats.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/gl.h"
 #include "platform/d3d9/types.h"
 

@@ -1,6 +1,10 @@
 // The OpenGL 4.5 core and EGL declarations the Direct3D layer is written against.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/gl.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -3,6 +3,10 @@
 // destroyed by its last Release, never by delete, so the destructors are protected.
 #pragma once
 
+#if !defined(CORVANE_D3D9_H_INSIDE) && !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/interfaces.h is part of platform/d3d9.h: include that"
+#endif
+
 #include "platform/d3d9/caps.h"
 #include "platform/d3d9/types.h"
 

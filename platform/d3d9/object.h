@@ -3,6 +3,10 @@
 // build reports at exit.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/object.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/interfaces.h"
 
 #include <initializer_list>

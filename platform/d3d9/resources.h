@@ -5,6 +5,10 @@
 // uploads the levels changed since at the first draw that uses it (or at PreLoad).
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/resources.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/formats.h"
 #include "platform/d3d9/gl.h"
 #include "platform/d3d9/object.h"

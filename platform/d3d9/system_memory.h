@@ -1,6 +1,10 @@
 // Zeroed memory for the copies of resources the layer keeps in system memory.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/system_memory.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include "platform/d3d9/types.h"
 
 #include <cstddef>

@@ -2,6 +2,10 @@
 // counting the objects still alive.
 #pragma once
 
+#if !defined(CORVANE_TESTING) && !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/testing.h is for tests and fuzz targets only"
+#endif
+
 #include <string>
 
 #include "platform/d3d9.h"

@@ -2,7 +2,11 @@
 // result codes. Values named by the program's design are used as given; the rest are ours.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_D3D9_H_INSIDE) && !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/types.h is part of platform/d3d9.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 // ---- Result codes -------------------------------------------------------------------------
 #define MAKE_D3DHRESULT(code) MAKE_HRESULT(1, 0x876, code)

@@ -3,6 +3,10 @@
 // the two always agree on every code.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3D9)
+#error "platform/d3d9/vertex_format.h is internal to corvane_d3d9: include platform/d3d9.h"
+#endif
+
 #include <cstdint>
 
 namespace corvane::d3d9 {

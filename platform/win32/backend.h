@@ -4,11 +4,15 @@
 // core.h. One backend is active; see backend_registry.cpp.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/backend.h is internal to corvane_win32: include platform/win32.h"
+#endif
+
 #include <string>
 #include <vector>
 
 #include "platform/win32/native_surface.h"
-#include "platform/win32/types.h"
+#include "platform/win32_base.h"
 
 struct DialogResource;
 

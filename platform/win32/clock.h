@@ -3,6 +3,10 @@
 // both by a manual clock that only moves when they advance it.
 #pragma once
 
+#if !defined(CORVANE_WIN32_BASE_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32_BASE)
+#error "platform/win32/clock.h is part of platform/win32_base.h: include that or platform/win32.h"
+#endif
+
 #include "platform/win32/types.h"
 
 // Counts per second of the performance counter; TRUE when the machine has one. The manual

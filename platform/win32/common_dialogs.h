@@ -1,7 +1,11 @@
 // Message boxes and the common open-file dialog.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/common_dialogs.h is part of platform/win32.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

@@ -3,6 +3,10 @@
 // which a backend hands the user's actions to the core.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/core.h is internal to corvane_win32: include platform/win32.h"
+#endif
+
 #include <array>
 #include <deque>
 #include <map>
@@ -12,7 +16,7 @@
 
 #include "platform/win32/dialog.h"
 #include "platform/win32/resources.h"
-#include "platform/win32/types.h"
+#include "platform/win32_base.h"
 #include "platform/win32/window.h"
 
 namespace corvane::win32 {

@@ -2,6 +2,10 @@
 // Multibyte functions treat text as one byte a character (the only code page we read).
 #pragma once
 
+#if !defined(CORVANE_WIN32_BASE_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32_BASE)
+#error "platform/win32/crt.h is part of platform/win32_base.h: include that or platform/win32.h"
+#endif
+
 #include <cstddef>
 
 #include "platform/win32/types.h"

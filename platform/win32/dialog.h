@@ -5,7 +5,11 @@
 // to the dialog; CB_SETCURSEL and CheckRadioButton notify nothing.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/dialog.h is part of platform/win32.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -4,6 +4,10 @@
 // ReadFileBytes, so every one of them refuses the same files in the same way.
 #pragma once
 
+#if !defined(CORVANE_WIN32_BASE_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32_BASE)
+#error "platform/win32/file_path.h is part of platform/win32_base.h: include that or platform/win32.h"
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <string>

@@ -2,7 +2,11 @@
 // key: high bit while the key is down, low bit toggled by each press.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/input.h is part of platform/win32.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02

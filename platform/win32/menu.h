@@ -2,7 +2,11 @@
 // checked, radio and greyed state of each item. Changing a state sends no message.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/menu.h is part of platform/win32.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 #define MF_BYCOMMAND 0x00000000u
 #define MF_BYPOSITION 0x00000400u

@@ -3,7 +3,11 @@
 // a fullscreen device lost.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/native_surface.h is internal to corvane_win32: include platform/win32.h"
+#endif
+
+#include "platform/win32_base.h"
 
 struct NativeWindowSurface {
     void* x11Display;        // X11 Display*, null on the headless backend

@@ -4,9 +4,13 @@
 // tables of their own. LoadMenuA, DialogBoxParamA and LoadIconA read the registered table.
 #pragma once
 
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/resources.h is part of platform/win32.h: include that"
+#endif
+
 #include <cstddef>
 
-#include "platform/win32/types.h"
+#include "platform/win32_base.h"
 
 // One line of a menu, in the order of the resource script: an item with `popup` set opens
 // a submenu made of the following items one level deeper.

@@ -3,6 +3,10 @@
 // (WPARAM, LPARAM, LRESULT, LONG_PTR, handles) is pointer-sized.
 #pragma once
 
+#if !defined(CORVANE_WIN32_BASE_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32_BASE)
+#error "platform/win32/types.h is part of platform/win32_base.h: include that or platform/win32.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/backend.h"
-#include "platform/win32/clock.h"
+#include "platform/win32_base.h"
 #include "platform/win32/core.h"
 #include "platform/win32/input.h"
 #include "platform/win32/menu.h"

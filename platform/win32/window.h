@@ -3,7 +3,11 @@
 // (FALSE, NULL or 0) without touching anything.
 #pragma once
 
-#include "platform/win32/types.h"
+#if !defined(CORVANE_WIN32_H_INSIDE) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/window.h is part of platform/win32.h: include that"
+#endif
+
+#include "platform/win32_base.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "platform/d3d9.h"
-#include "platform/d3dx9/xfile/xfile.h"
+#include "platform/d3dx9.h"
 #include "tests/support/HeadlessDeviceTest.h"
 #include "tests/support/PlainAllocator.h"
 

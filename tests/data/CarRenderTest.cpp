@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/d3d9.h"
-#include "platform/d3dx9/math/vector_math.h"
-#include "platform/d3dx9/texture/texture.h"
+#include "platform/d3dx9.h"
 #include "platform/d3dx9/xfile/parser.h"
 #include "tests/support/HeadlessDeviceTest.h"
 #include "tests/support/BackBufferImage.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/d3dx9/texture/image.h"
-#include "platform/win32/file_path.h"
+#include "platform/win32_base.h"
 #include "tools/cargen/CarModel.h"
 #include "worldfile/WorldFileLoader.h"
 

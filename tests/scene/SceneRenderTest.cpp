@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "camera/OrbitCamera.h"
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/HierarchyModel.h"
 #include "scene/SceneEntityData.h"
 #include "scene/SceneObject.h"

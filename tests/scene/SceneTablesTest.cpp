@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/d3d9/testing.h"
-#include "platform/win32/crt.h"
+#include "platform/win32.h"
 #include "scene/HierarchyModel.h"
 #include "scene/SceneObject.h"
 #include "tests/scene/SceneTestSupport.h"

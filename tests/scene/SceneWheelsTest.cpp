@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/win32/input.h"
+#include "platform/win32.h"
 #include "scene/HierarchyModel.h"
 #include "scene/SceneObject.h"
 #include "tests/scene/SceneTestSupport.h"

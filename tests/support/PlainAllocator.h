@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/d3dx9/xfile/xfile.h"
+#include "platform/d3dx9.h"
 
 namespace corvane::testing {
 

@@ -6,6 +6,10 @@
 // output or an input pointer is null (then nothing is written).
 #pragma once
 
+#if !defined(CORVANE_D3DX9_H_INSIDE) && !defined(CORVANE_INSIDE_D3DX9_MATH)
+#error "platform/d3dx9/math/vector_math.h is part of platform/d3dx9.h: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 
 // The vector and matrix types are plain packed floats: default construction leaves them

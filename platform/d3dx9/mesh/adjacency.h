@@ -3,6 +3,10 @@
 // edges are matched, so split vertices (texture or normal seams) still join their faces.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/adjacency.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <vector>
 

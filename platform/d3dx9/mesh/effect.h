@@ -2,6 +2,10 @@
 // creates effects; objects that carry one hand it in through this interface.
 #pragma once
 
+#if !defined(CORVANE_D3DX9_H_INSIDE) && !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/effect.h is part of platform/d3dx9.h: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 
 inline constexpr IID IID_ID3DXEffect = {0xC0A70D00, 0x0010, 0x4D58, {0x9A, 0x00, 0x43, 0x4F, 0x52, 0x56, 0x0D, 0x10}};

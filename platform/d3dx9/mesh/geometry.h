@@ -2,6 +2,10 @@
 // interleaved vertex array whose first three floats are the position, and 3-vectors.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/geometry.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>

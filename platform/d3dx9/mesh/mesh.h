@@ -4,6 +4,10 @@
 // of the managed pool when first drawn after a change.
 #pragma once
 
+#if !defined(CORVANE_D3DX9_H_INSIDE) && !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/mesh.h is part of platform/d3dx9.h: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 
 // Interface identifiers (ours).

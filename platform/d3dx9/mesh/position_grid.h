@@ -3,6 +3,10 @@
 // query looks at no more than two cells along each axis, and mostly at one.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/position_grid.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <vector>
 

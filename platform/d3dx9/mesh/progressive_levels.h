@@ -2,6 +2,10 @@
 // of them, and the faces of any level rebuilt from the full mesh and the collapses.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/progressive_levels.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,10 @@
 // Validation of a triangle list with its adjacency, as the simplifier needs it.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/validate.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>

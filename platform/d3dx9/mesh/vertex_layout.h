@@ -3,6 +3,10 @@
 // tolerance among the 17 weld tolerances.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/vertex_layout.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <vector>
 

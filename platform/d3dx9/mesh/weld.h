@@ -2,6 +2,10 @@
 // become one vertex.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_MESH)
+#error "platform/d3dx9/mesh/weld.h is internal to corvane_d3dx9_mesh: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <vector>
 

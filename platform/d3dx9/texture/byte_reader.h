@@ -1,6 +1,10 @@
 // Little-endian reads at checked offsets, shared by the decoders of headered formats.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/byte_reader.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

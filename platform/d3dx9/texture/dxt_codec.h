@@ -2,6 +2,10 @@
 // Pixels are 0xAARRGGBB.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/dxt_codec.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

@@ -2,6 +2,10 @@
 // fitted to 16 pixels (0xAARRGGBB). Used by the DXT1, DXT3 and DXT5 encoders.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/dxt_color_fit.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 
 namespace corvane::texture {

@@ -2,6 +2,10 @@
 // pixels 0xAARRGGBB (A8R8G8B8 in memory), top row first, rows packed.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/image.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,10 @@
 // mip level from the one above.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/image_resize.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/texture/image.h"
 
 #include <cstdint>

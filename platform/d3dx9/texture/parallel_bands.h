@@ -1,6 +1,10 @@
 // Running independent pieces of one job (bands of an image's rows) on every core.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/parallel_bands.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <functional>
 

@@ -1,6 +1,10 @@
 // Writing A8R8G8B8 pixels into a texture level of another format.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_TEXTURE_CODECS)
+#error "platform/d3dx9/texture/pixel_convert.h is internal to corvane_d3dx9_texture_codecs: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 
 #include <cstddef>

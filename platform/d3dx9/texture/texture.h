@@ -2,6 +2,10 @@
 // size, given the requested mip levels (box filter) and converted to the requested format.
 #pragma once
 
+#if !defined(CORVANE_D3DX9_H_INSIDE) && !defined(CORVANE_INSIDE_D3DX9_TEXTURE)
+#error "platform/d3dx9/texture/texture.h is part of platform/d3dx9.h: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 
 // "Take it from the file" for sizes, mip levels (a full chain), format, filters.

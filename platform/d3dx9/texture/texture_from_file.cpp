@@ -6,7 +6,7 @@
 #include "platform/d3dx9/texture/image_resize.h"
 #include "platform/d3dx9/texture/parallel_bands.h"
 #include "platform/d3dx9/texture/pixel_convert.h"
-#include "platform/win32/file_path.h"
+#include "platform/win32_base.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,6 +3,10 @@
 // lists (floats 32- or 64-bit as the header says).
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/binary_tokenizer.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/xfile/token_reader.h"
 
 namespace corvane::xfile {

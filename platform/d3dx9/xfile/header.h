@@ -2,6 +2,10 @@
 // of its floats.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/header.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // D3DXLoadMeshHierarchyFromXA and D3DXFrameDestroy: the plain model of the file becomes
 // meshes on the device and frames and containers made by the caller's allocator.
-#include "platform/d3dx9/xfile/xfile.h"
+#include "platform/d3dx9.h"
 
 #include "platform/d3dx9/xfile/parser.h"
-#include "platform/win32/file_path.h"
+#include "platform/win32_base.h"
 
 #include <cstring>
 #include <new>

@@ -2,6 +2,10 @@
 // normals indexed separately per corner) into triangles over one vertex array.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/mesh_assembly.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/xfile/model.h"
 
 #include <cstdint>

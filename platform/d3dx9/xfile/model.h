@@ -3,6 +3,10 @@
 // and their materials. The hierarchy builder turns it into frames and mesh containers.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/model.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>

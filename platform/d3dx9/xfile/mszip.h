@@ -4,6 +4,10 @@
 // block is inflated with the previous block's output as its dictionary.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/mszip.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -4,6 +4,10 @@
 // Templates, skin data, animation and every other object are read past.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/parser.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/xfile/model.h"
 
 #include <cstddef>

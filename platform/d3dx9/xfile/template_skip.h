@@ -2,6 +2,10 @@
 // objects of any type it does not know (skin weights, animation sets, user templates).
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/template_skip.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/xfile/token_reader.h"
 
 namespace corvane::xfile {

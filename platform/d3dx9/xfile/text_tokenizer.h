@@ -2,6 +2,10 @@
 // numbers, GUIDs in angle brackets, braces, separators, "//" and "#" comments, LF or CRLF.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/text_tokenizer.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3dx9/xfile/token_reader.h"
 
 namespace corvane::xfile {

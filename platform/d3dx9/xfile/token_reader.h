@@ -3,6 +3,10 @@
 // no meaning for the objects the reader interprets and are skipped by every call.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_D3DX9_XFILE)
+#error "platform/d3dx9/xfile/token_reader.h is internal to corvane_d3dx9_xfile: include platform/d3dx9.h"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

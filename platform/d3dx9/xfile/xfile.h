@@ -2,6 +2,10 @@
 // 64-bit floats), built through the caller's ID3DXAllocateHierarchy.
 #pragma once
 
+#if !defined(CORVANE_D3DX9_H_INSIDE) && !defined(CORVANE_INSIDE_D3DX9_XFILE_LOADER)
+#error "platform/d3dx9/xfile/xfile.h is part of platform/d3dx9.h: include platform/d3dx9.h"
+#endif
+
 #include "platform/d3d9.h"
 #include "platform/d3dx9/math/vector_math.h"
 #include "platform/d3dx9/mesh/mesh.h"

@@ -2,6 +2,10 @@
 // dialog units, native message boxes and the open-file dialog.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/gtk/gtk_backend.h is internal to corvane_win32: include platform/win32.h"
+#endif
+
 #include <memory>
 
 #include "platform/win32/backend.h"

@@ -2,6 +2,10 @@
 // window or control, the menu bar builder, the dialog builder and the key mapping.
 #pragma once
 
+#if !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/gtk/gtk_internal.h is internal to corvane_win32: include platform/win32.h"
+#endif
+
 #include <gtk/gtk.h>
 
 #include <map>

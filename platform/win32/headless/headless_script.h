@@ -4,11 +4,15 @@
 // every time. The hooks work only while the headless backend is the active one.
 #pragma once
 
+#if !defined(CORVANE_TESTING) && !defined(CORVANE_INSIDE_WIN32)
+#error "platform/win32/headless/headless_script.h is for tests and fuzz targets only"
+#endif
+
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/win32/types.h"
+#include "platform/win32_base.h"
 
 // One step of a modal dialog, taken when the dialog's queue is empty.
 struct HeadlessDialogAction {

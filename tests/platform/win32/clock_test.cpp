@@ -1,6 +1,6 @@
 // The clocks: a steady performance counter in step with the millisecond time, and the
 // manual clock that tests drive.
-#include "platform/win32/clock.h"
+#include "platform/win32_base.h"
 
 #include <gtest/gtest.h>
 

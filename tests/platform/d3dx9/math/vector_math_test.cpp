@@ -1,6 +1,6 @@
 // Vector and matrix math: rotation senses and rows, composition order, look-at and
 // perspective layouts, the vector functions with in-place use, and null inputs.
-#include "platform/d3dx9/math/vector_math.h"
+#include "platform/d3dx9.h"
 
 #include <cmath>
 #include <numbers>

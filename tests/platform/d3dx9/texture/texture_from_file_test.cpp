@@ -3,7 +3,7 @@
 #include "platform/d3dx9/texture/dxt_codec.h"
 #include "platform/d3dx9/texture/image_resize.h"
 #include "platform/d3dx9/texture/pixel_convert.h"
-#include "platform/d3dx9/texture/texture.h"
+#include "platform/d3dx9.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"

@@ -1,7 +1,7 @@
 // D3DXLoadMeshHierarchyFromXA and D3DXFrameDestroy on a headless device, through an
 // allocator that records what the loader hands it.
 #include "platform/d3dx9/xfile/parser.h"
-#include "platform/d3dx9/xfile/xfile.h"
+#include "platform/d3dx9.h"
 #include "tests/support/XFileForms.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/HeadlessDeviceTest.h"
