@@ -15,17 +15,23 @@ namespace corvane::mesh {
 
 namespace {
 
-// Weight of the planes that hold borders and seams: 0.5 x edge length x mesh extent. Held
-// harder, seam points outlive the interior around them and the interior pays for it.
-constexpr double kBoundaryPlaneWeight = 0.5;
+// Weight of the planes that hold open borders in place: 0.5 x edge length x mesh extent.
+constexpr double kBorderPlaneWeight = 0.5;
+// Seams lie inside the surface, where a point that leaves the seam line moves the surface
+// little; held as firmly as borders, seam points outlive the interior around them and the
+// interior pays for it in distance (on the beast, a third of the points left at a tenth of
+// the faces were seam points).
+constexpr double kSeamPlaneWeight = 0.05;
 // A face may turn by at most about 84 degrees in one collapse: near-upright turns make the
 // slivers that stick out furthest from the surface.
 constexpr double kMinTurnCosine = 0.1;
 constexpr float kPassCostFactor = 1.5f;
 constexpr double kPassQuantile = 0.4;
 
+// Weighted squared distances to a set of planes, and the face area they stand for.
 struct Quadric {
     double a00 = 0, a01 = 0, a02 = 0, a11 = 0, a12 = 0, a22 = 0, b0 = 0, b1 = 0, b2 = 0, c = 0;
+    double area = 0; // of the faces whose planes were added; border and seam planes add none
 
     void AddPlane(double nx, double ny, double nz, double d, double w)
     {
@@ -52,6 +58,7 @@ struct Quadric {
         b1 += q.b1;
         b2 += q.b2;
         c += q.c;
+        area += q.area;
     }
     double Error(Vec3 p) const
     {
@@ -173,9 +180,12 @@ Simplifier::Simplifier(const SimplifyInput& input)
             continue;
         const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
         const double d = -(nx * a.x + ny * a.y + nz * a.z);
-        const double area = 0.5 * length * double(in_.weights.position);
-        for (uint32_t k = 0; k < 3; ++k)
-            quadrics_[pointOf_[corners_[3 * f + k]]].AddPlane(nx, ny, nz, d, area);
+        const double area = 0.5 * length;
+        for (uint32_t k = 0; k < 3; ++k) {
+            Quadric& q = quadrics_[pointOf_[corners_[3 * f + k]]];
+            q.AddPlane(nx, ny, nz, d, area * double(in_.weights.position));
+            q.area += area;
+        }
     }
     touchedPass_.assign(pointCount_, 0);
     best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
@@ -285,7 +295,7 @@ PointClass Simplifier::Classify(uint32_t point)
 
 void Simplifier::AddBoundaryPlanes()
 {
-    const double weight = kBoundaryPlaneWeight * double(in_.weights.boundary) * double(in_.weights.position);
+    const double weight = double(in_.weights.boundary) * double(in_.weights.position);
     if (!(weight > 0))
         return;
     for (uint32_t p = 0; p < pointCount_; ++p) {
@@ -314,7 +324,7 @@ void Simplifier::AddBoundaryPlanes()
             const double d = -(nx * a.x + ny * a.y + nz * a.z);
             // Weighted by the edge's length against the mesh's size, so that short borders hold
             // as firmly, relative to their faces, as long ones.
-            const double w = weight * Length(edge) * extent_;
+            const double w = (open ? kBorderPlaneWeight : kSeamPlaneWeight) * weight * Length(edge) * extent_;
             quadrics_[p].AddPlane(nx, ny, nz, d, w);
             quadrics_[out.point].AddPlane(nx, ny, nz, d, w);
         }
@@ -389,9 +399,14 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
             return;
         const Vec3 target = PointPosition(e.point);
         const Vec3 d = target - PointPosition(point);
-        double cost = quadrics_[point].Error(target);
+        const Quadric& quadric = quadrics_[point];
+        double cost = quadric.Error(target);
         if (fanArea > 0)
             cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
+        // Per unit of the area the point stands for: a mean squared distance, comparable
+        // between points of large and small faces, as the largest distance is.
+        if (quadric.area > 0)
+            cost /= quadric.area;
         cost *= pointWeight_[point];
         if (cost < bestCost) {
             bestCost = cost;
