@@ -254,6 +254,25 @@ TEST(ValidateTest, FindsEachKindOfProblem)
     }
 }
 
+TEST(ValidateTest, RepeatedFacesAreJudgedAgainstTheFirstFaceOfTheirPoints)
+{
+    // Vertices 4 and 5 are further vertices of points 0 and 1.
+    const std::vector<uint32_t> reps = {0, 1, 2, 3, 0, 1};
+    const std::vector<uint32_t> indices = {
+        0, 1, 2, // first of its points
+        1, 2, 0, // the same turn, rotated
+        2, 1, 0, // the back of the first
+        4, 2, 5, // the back again, through the other vertices: a repeat of that back
+        0, 2, 3, // other points
+        0, 4, 3, // two corners at point 0: degenerate, never a repeat
+        3, 2, 0, // the back of the face over 0, 2, 3
+    };
+    const std::vector<FaceRepeat> expected = {FaceRepeat::kUnique,    FaceRepeat::kDuplicate, FaceRepeat::kBackFacing,
+                                              FaceRepeat::kDuplicate, FaceRepeat::kUnique,    FaceRepeat::kUnique,
+                                              FaceRepeat::kBackFacing};
+    EXPECT_EQ(FindRepeatedFaces({indices.data(), uint32_t(indices.size() / 3)}, reps), expected);
+}
+
 TEST(ValidateTest, FindsBowtieAndInconsistentAdjacency)
 {
     const Bowtie mesh;
