@@ -1,8 +1,9 @@
 // Finds, for every vertex, an earlier vertex within a tolerance of its position, in
-// linear time: positions are hashed into cubic cells eight times the tolerance wide, so a
-// query looks at no more than two cells along each axis, and mostly at one.
+// linear time: positions are hashed into cubic cells about sixteen times the tolerance
+// wide, so a query looks at no more than two cells along each axis, and mostly at one.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace corvane::mesh {
 
 class PositionGrid {
 public:
-    // tolerance >= 0: positions match when no coordinate differs by more than it.
+    // tolerance >= 0 and finite: positions match when no coordinate differs by more than it.
     PositionGrid(const VertexArray& vertices, float tolerance);
 
     // The lowest-index vertex added so far that lies within the tolerance of position and
@@ -32,19 +33,64 @@ private:
         int32_t low[3], high[3];
     };
 
+    // Cells beyond this many from the origin share the outermost cell (searches stay exact).
+    static constexpr double kCellLimit = double(1 << 30);
+
     CellRange RangeAround(Vec3 position) const;
     int32_t CellOf(float coordinate) const;
     uint32_t Slot(int32_t x, int32_t y, int32_t z) const;
+    void Grow();
 
     const VertexArray& vertices_;
     float tolerance_;
-    double cellSize_;
-    void Grow();
+    double cellsPerUnit_; // 0 for exact matching, where a cell is one coordinate value
 
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_; // a power of two of slots, at most half in use
+    uint32_t shift_;          // 64 - log2(cells_.size())
     size_t usedCells_ = 0;
     std::vector<uint32_t> next_; // next vertex in the same cell
 };
+
+inline int32_t PositionGrid::CellOf(float coordinate) const
+{
+    if (cellsPerUnit_ == 0.0) {
+        // Exact matching: the cell is the coordinate itself (-0 and +0 are one cell).
+        const float c = coordinate == 0.0f ? 0.0f : coordinate;
+        return std::bit_cast<int32_t>(c);
+    }
+    // The floor of the scaled coordinate, clamped; monotonic, as the searches need.
+    const double scaled = double(coordinate) * cellsPerUnit_;
+    if (!(scaled > -kCellLimit))
+        return int32_t(-kCellLimit);
+    if (!(scaled < kCellLimit))
+        return int32_t(kCellLimit);
+    const int32_t truncated = int32_t(scaled);
+    return truncated - (scaled < double(truncated) ? 1 : 0);
+}
+
+inline PositionGrid::CellRange PositionGrid::RangeAround(Vec3 position) const
+{
+    const float p[3] = {position.x, position.y, position.z};
+    CellRange range;
+    for (int axis = 0; axis < 3; ++axis) {
+        range.low[axis] = CellOf(p[axis] - tolerance_);
+        range.high[axis] = CellOf(p[axis] + tolerance_);
+    }
+    return range;
+}
+
+inline uint32_t PositionGrid::Slot(int32_t x, int32_t y, int32_t z) const
+{
+    // Multiplicative hashing: the high bits of a mix of the three coordinates.
+    uint64_t hash = uint64_t(uint32_t(x)) * 0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(y)) * 0xC2B2AE3D27D4EB4Full ^
+                    uint64_t(uint32_t(z)) * 0x165667B19E3779F9ull;
+    hash = (hash ^ hash >> 31) * 0x9E3779B97F4A7C15ull;
+    const size_t mask = cells_.size() - 1;
+    size_t slot = size_t(hash >> shift_);
+    while (cells_[slot].head != kNoNeighbour && (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z))
+        slot = (slot + 1) & mask;
+    return uint32_t(slot);
+}
 
 template <typename Accept>
 uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
@@ -52,6 +98,16 @@ uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
     if (!IsFinite(position))
         return kNoNeighbour;
     uint32_t best = kNoNeighbour;
+    if (cellsPerUnit_ == 0.0) {
+        // Exact matching: one cell holds every vertex of the position (+0 and -0 are one).
+        const Cell& cell = cells_[Slot(CellOf(position.x), CellOf(position.y), CellOf(position.z))];
+        for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
+            const Vec3 p = vertices_.Position(v);
+            if (v < best && p.x == position.x && p.y == position.y && p.z == position.z && accept(v))
+                best = v;
+        }
+        return best;
+    }
     const CellRange range = RangeAround(position);
     for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
         for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
