@@ -2,17 +2,69 @@
 #include "platform/d3dx9/mesh/adjacency.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "platform/d3dx9/mesh/position_grid.h"
 
 namespace corvane::mesh {
 
-std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tolerance)
+namespace {
+
+// Every vertex gets the first vertex of exactly its position (-0 and +0 being equal), in
+// one probe of a hash table a vertex.
+std::vector<uint32_t> ExactPointReps(const VertexArray& vertices)
 {
+    struct Slot {
+        uint32_t hash, vertex;
+    };
     std::vector<uint32_t> reps(vertices.count);
+    const int bits = std::max(4, int(std::bit_width(uint64_t(vertices.count) * 2)));
+    std::vector<Slot> table(size_t(1) << bits, Slot{0, kNoNeighbour});
+    const size_t mask = table.size() - 1;
+    for (uint32_t v = 0; v < vertices.count; ++v) {
+        const Vec3 p = vertices.Position(v);
+        reps[v] = v;
+        if (!IsFinite(p))
+            continue;
+        auto word = [](float c) { return uint64_t(std::bit_cast<uint32_t>(c == 0.0f ? 0.0f : c)); };
+        uint64_t h =
+            word(p.x) * 0x9E3779B97F4A7C15ull ^ word(p.y) * 0xC2B2AE3D27D4EB4Full ^ word(p.z) * 0x165667B19E3779F9ull;
+        h = (h ^ h >> 31) * 0x9E3779B97F4A7C15ull;
+        const uint32_t hash = uint32_t(h >> 32);
+        for (size_t slot = size_t(h >> (64 - bits));; slot = (slot + 1) & mask) {
+            Slot& s = table[slot];
+            if (s.vertex == kNoNeighbour) {
+                s = {hash, v};
+                break;
+            }
+            if (s.hash != hash)
+                continue;
+            const Vec3 q = vertices.Position(s.vertex);
+            if (q.x == p.x && q.y == p.y && q.z == p.z) {
+                reps[v] = s.vertex;
+                break;
+            }
+        }
+    }
+    return reps;
+}
+
+} // namespace
+
+std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tolerance,
+                                          const std::vector<uint32_t>* exactReps)
+{
+    // Vertices of one position share their answer: only the first of each is searched for.
+    std::vector<uint32_t> reps = exactReps ? *exactReps : ExactPointReps(vertices);
+    if (tolerance == 0)
+        return reps;
     PositionGrid grid(vertices, tolerance);
     for (uint32_t v = 0; v < vertices.count; ++v) {
+        if (reps[v] != v) {
+            reps[v] = reps[reps[v]];
+            continue;
+        }
         const uint32_t found = grid.Find(vertices.Position(v), [](uint32_t) { return true; });
         if (found == kNoNeighbour) {
             reps[v] = v;

@@ -12,7 +12,10 @@ namespace corvane::mesh {
 
 // Every vertex gets the lowest-index vertex whose position lies within tolerance of its
 // own (no coordinate differs by more); vertices with a non-finite coordinate stand alone.
-std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tolerance);
+// exactReps, when given, are these vertices' representatives for a tolerance of 0, which
+// spares finding them again.
+std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tolerance,
+                                          const std::vector<uint32_t>* exactReps = nullptr);
 
 // Point representatives implied by an adjacency array: the end vertices of every edge
 // that two faces share (both naming each other) are one point. Entries naming no valid

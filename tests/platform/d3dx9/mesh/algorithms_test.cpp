@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <set>
 
 #include "platform/d3d9.h"
@@ -193,6 +194,46 @@ TEST(AdjacencyTest, EpsilonJoinsSplitVerticesAndZeroDoesNot)
     EXPECT_EQ(adjacency[3], 0u);
     AdjacencyFromPointReps({indices.data(), 2}, PointRepsByPosition(View(vertices), 0.0f), adjacency.data());
     EXPECT_EQ(adjacency, std::vector<uint32_t>(6, kNoNeighbour));
+}
+
+TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
+{
+    // Positions on a coarse lattice (many exact repeats, -0 among them), some moved by
+    // less and some by more than the tolerance, a few not finite.
+    std::mt19937 random(3);
+    std::vector<PositionOnly> positions;
+    for (int i = 0; i < 3000; ++i) {
+        PositionOnly p{float(random() % 6), float(random() % 5) - 2.0f, float(random() % 4) * 0.0f};
+        if (random() % 4 == 0)
+            p.z = -0.0f;
+        if (random() % 3 == 0)
+            p.x += (random() % 2 ? 0.06f : 0.2f) * (random() % 2 ? 1.0f : -1.0f);
+        if (random() % 200 == 0)
+            p.y = NAN;
+        positions.push_back(p);
+    }
+    for (float tolerance : {0.0f, 0.1f, 0.25f}) {
+        const std::vector<uint32_t> reps = PointRepsByPosition(View(positions), tolerance);
+        std::vector<uint32_t> expected(positions.size());
+        std::vector<uint32_t> found; // points so far
+        for (uint32_t v = 0; v < positions.size(); ++v) {
+            const PositionOnly& p = positions[v];
+            expected[v] = v;
+            if (!std::isfinite(p.y)) // stands alone, found by no one
+                continue;
+            for (uint32_t r : found) {
+                const PositionOnly& q = positions[r];
+                if (std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance &&
+                    std::fabs(p.z - q.z) <= tolerance) {
+                    expected[v] = r;
+                    break;
+                }
+            }
+            if (expected[v] == v)
+                found.push_back(v);
+        }
+        EXPECT_EQ(reps, expected) << "tolerance " << tolerance;
+    }
 }
 
 TEST(AdjacencyTest, PointRepsFromAdjacencyJoinTheEndsOfSharedEdges)

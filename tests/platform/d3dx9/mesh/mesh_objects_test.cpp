@@ -336,6 +336,31 @@ TEST_F(MeshObjectTest, WeldJoinsDuplicatesAndRemapsVertices)
     EXPECT_EQ(D3DXWeldVertices(mesh, 0, &negative, nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
 }
 
+TEST_F(MeshObjectTest, AdjacencyAfterAWeldMatchesAFreshMeshOfTheWeldedBuffers)
+{
+    // With a tolerance of 1 along x: r (1.5) is a point of its own, and a (2.4) and b (1.2)
+    // are found within 1 of r, but lie 1.2 apart. The weld (tolerance 2) moves r onto u, so
+    // a and b must not stay one point: face A (over a) and face B (over b) meet only
+    // through that point.
+    const std::vector<TexturedVertex> vertices = {
+        {0, 0, 0, 0, 0},    {1.5f, 0, 0, 0, 0},    {2.4f, 0, 0, 0.5f, 0}, {1.2f, 0, 0, 0.7f, 0}, // u, r, a, b
+        {0, 5, 0, 0, 0.9f}, {1, 5, 0, 0.2f, 0.9f}, {2, 5, 0, 0.4f, 0.9f},                        // p, q, s
+    };
+    const std::vector<uint32_t> indices = {2, 4, 5, 3, 5, 6};
+    ID3DXMesh* mesh = Own(MakeMesh(&device_, kTexturedFVF, vertices, indices));
+    std::vector<DWORD> before(6), welded(6), fresh(6);
+    ASSERT_EQ(mesh->GenerateAdjacency(1.0f, before.data()), S_OK);
+    EXPECT_EQ(before[2], 1u) << "a and b are one point before the weld";
+    D3DXWELDEPSILONS epsilons{};
+    epsilons.Position = 2;
+    ASSERT_EQ(D3DXWeldVertices(mesh, 0, &epsilons, nullptr, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(mesh->GetNumVertices(), 6u);
+    ASSERT_EQ(mesh->GenerateAdjacency(1.0f, welded.data()), S_OK);
+    ID3DXMesh* copy = Own(MakeMesh(&device_, kTexturedFVF, VerticesOf<TexturedVertex>(mesh), IndicesOf(mesh)));
+    ASSERT_EQ(copy->GenerateAdjacency(1.0f, fresh.data()), S_OK);
+    EXPECT_EQ(welded, fresh);
+}
+
 TEST_F(MeshObjectTest, ValidMeshFindsABowtieAndCleanMeshSplitsIt)
 {
     const std::vector<TexturedVertex> vertices = {
