@@ -59,7 +59,10 @@ std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tol
     std::vector<uint32_t> reps = exactReps ? *exactReps : ExactPointReps(vertices);
     if (tolerance == 0)
         return reps;
-    PositionGrid grid(vertices, tolerance);
+    uint32_t firsts = 0;
+    for (uint32_t v = 0; v < vertices.count; ++v)
+        firsts += reps[v] == v;
+    PositionGrid grid(vertices, tolerance, firsts);
     for (uint32_t v = 0; v < vertices.count; ++v) {
         if (reps[v] != v) {
             reps[v] = reps[reps[v]];

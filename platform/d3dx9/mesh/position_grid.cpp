@@ -1,6 +1,7 @@
 // Cell hashing for tolerance searches over vertex positions.
 #include "platform/d3dx9/mesh/position_grid.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace corvane::mesh {
@@ -15,15 +16,11 @@ constexpr double kCellsPerTolerance = 16.37;
 
 } // namespace
 
-PositionGrid::PositionGrid(const VertexArray& vertices, float tolerance)
-    : vertices_(vertices), tolerance_(tolerance),
-      cellsPerUnit_(tolerance > 0 ? 1.0 / (kCellsPerTolerance * double(tolerance)) : 0.0),
-      cells_(kFirstCells, Cell{0, 0, 0, kNoNeighbour}), shift_(64 - std::countr_zero(kFirstCells)),
-      next_(vertices.count, kNoNeighbour)
-{
-    // The table grows with the cells in use, so that meshes with many vertices a cell
-    // keep a table small enough for the cache.
-}
+PositionGrid::PositionGrid(const VertexArray& vertices, float tolerance, uint32_t expectedAdds)
+    : vertices_(vertices), tolerance_(tolerance), cellsPerUnit_(1.0 / (kCellsPerTolerance * double(tolerance))),
+      cells_(std::max(kFirstCells, std::bit_ceil(size_t(expectedAdds) * 2)), Cell{0, 0, 0, kNoNeighbour}),
+      shift_(64 - std::countr_zero(cells_.size())), next_(vertices.count, kNoNeighbour)
+{}
 
 void PositionGrid::Add(uint32_t vertex)
 {

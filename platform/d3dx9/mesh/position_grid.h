@@ -3,7 +3,7 @@
 // wide, so a query looks at no more than two cells along each axis, and mostly at one.
 #pragma once
 
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,11 +13,17 @@ namespace corvane::mesh {
 
 class PositionGrid {
 public:
-    // tolerance >= 0 and finite: positions match when no coordinate differs by more than it.
-    PositionGrid(const VertexArray& vertices, float tolerance);
+    // tolerance > 0 and finite: positions match when no coordinate differs by more than it.
+    // (Exact matches are better found by hashing the positions themselves.) The table
+    // starts with room for the cells of expectedAdds vertices of distinct positions.
+    PositionGrid(const VertexArray& vertices, float tolerance, uint32_t expectedAdds);
 
-    // The lowest-index vertex added so far that lies within the tolerance of position and
-    // for which accept(vertex) is true, or kNoNeighbour.
+    // Calls visit(vertex) for every vertex added so far that lies within the tolerance of
+    // position.
+    template <typename Visit>
+    void ForEachNear(Vec3 position, Visit&& visit) const;
+
+    // The lowest-index such vertex for which accept(vertex) is true, or kNoNeighbour.
     template <typename Accept>
     uint32_t Find(Vec3 position, Accept&& accept) const;
 
@@ -43,7 +49,7 @@ private:
 
     const VertexArray& vertices_;
     float tolerance_;
-    double cellsPerUnit_; // 0 for exact matching, where a cell is one coordinate value
+    double cellsPerUnit_;
 
     std::vector<Cell> cells_; // a power of two of slots, at most half in use
     uint32_t shift_;          // 64 - log2(cells_.size())
@@ -53,11 +59,6 @@ private:
 
 inline int32_t PositionGrid::CellOf(float coordinate) const
 {
-    if (cellsPerUnit_ == 0.0) {
-        // Exact matching: the cell is the coordinate itself (-0 and +0 are one cell).
-        const float c = coordinate == 0.0f ? 0.0f : coordinate;
-        return std::bit_cast<int32_t>(c);
-    }
     // The floor of the scaled coordinate, clamped; monotonic, as the searches need.
     const double scaled = double(coordinate) * cellsPerUnit_;
     if (!(scaled > -kCellLimit))
@@ -92,39 +93,34 @@ inline uint32_t PositionGrid::Slot(int32_t x, int32_t y, int32_t z) const
     return uint32_t(slot);
 }
 
-template <typename Accept>
-uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
+template <typename Visit>
+void PositionGrid::ForEachNear(Vec3 position, Visit&& visit) const
 {
     if (!IsFinite(position))
-        return kNoNeighbour;
-    uint32_t best = kNoNeighbour;
-    if (cellsPerUnit_ == 0.0) {
-        // Exact matching: one cell holds every vertex of the position (+0 and -0 are one).
-        const Cell& cell = cells_[Slot(CellOf(position.x), CellOf(position.y), CellOf(position.z))];
-        for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
-            const Vec3 p = vertices_.Position(v);
-            if (v < best && p.x == position.x && p.y == position.y && p.z == position.z && accept(v))
-                best = v;
-        }
-        return best;
-    }
+        return;
     const CellRange range = RangeAround(position);
     for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
         for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
             for (int32_t z = range.low[2]; z <= range.high[2]; ++z) {
                 const Cell& cell = cells_[Slot(x, y, z)];
-                if (cell.head == kNoNeighbour)
-                    continue;
                 for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
                     const Vec3 d = vertices_.Position(v) - position;
-                    if (v < best && std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ &&
-                        std::fabs(d.z) <= tolerance_ && accept(v)) {
-                        best = v;
-                    }
+                    if (std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ && std::fabs(d.z) <= tolerance_)
+                        visit(v);
                 }
             }
         }
     }
+}
+
+template <typename Accept>
+uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
+{
+    uint32_t best = kNoNeighbour;
+    ForEachNear(position, [&](uint32_t v) {
+        if (v < best && accept(v))
+            best = v;
+    });
     return best;
 }
 

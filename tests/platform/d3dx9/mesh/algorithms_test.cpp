@@ -135,6 +135,44 @@ TEST(WeldTest, EveryVertexJoinsItsLowestMatchNotAChain)
     EXPECT_EQ(map, (std::vector<uint32_t>{0, 0, 2, 3}));
 }
 
+TEST(WeldTest, EveryVertexJoinsTheFirstKeptVertexItMatches)
+{
+    // Many vertices of one position with a few normals and texture coordinates, positions
+    // moved by less and by more than the tolerance, some not finite; against the plain
+    // rule, vertex by vertex over the kept ones.
+    const VertexLayout layout = LayoutOfFVF(kWeldFVF);
+    std::mt19937 random(11);
+    std::vector<WeldVertex> vertices;
+    for (int i = 0; i < 2000; ++i) {
+        WeldVertex v{float(random() % 4), float(random() % 3), 0, 0, 0, 1, 0xFF808080u, float(random() % 2), 0};
+        if (random() % 3 == 0)
+            v.x += random() % 2 ? 0.0006f : 0.002f;
+        if (random() % 4 == 0)
+            v.nx = 0.0015f * float(random() % 3);
+        if (random() % 150 == 0)
+            v.z = NAN;
+        vertices.push_back(v);
+    }
+    auto within = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
+    for (const float tolerance : {0.0f, 0.001f}) {
+        WeldOptions options = Tolerances(tolerance);
+        std::vector<uint32_t> expected(vertices.size());
+        for (uint32_t v = 0; v < vertices.size(); ++v) {
+            const WeldVertex& a = vertices[v];
+            expected[v] = v;
+            for (uint32_t k = 0; k < v && std::isfinite(a.z); ++k) {
+                const WeldVertex& b = vertices[k];
+                if (expected[k] == k && within(a.x, b.x, tolerance) && within(a.y, b.y, tolerance) &&
+                    within(a.z, b.z, tolerance) && within(a.nx, b.nx, tolerance) && within(a.u, b.u, tolerance)) {
+                    expected[v] = k;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(WeldMap(View(vertices), layout, options), expected) << "tolerance " << tolerance;
+    }
+}
+
 TEST(WeldTest, NonFinitePositionsStayAlone)
 {
     const VertexLayout layout = LayoutOfFVF(D3DFVF_XYZ);
