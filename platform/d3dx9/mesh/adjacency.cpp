@@ -145,68 +145,60 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
 
 void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps, uint32_t* adjacency)
 {
-    const uint32_t faces = triangles.count;
-    const uint32_t* idx = triangles.indices;
-    std::fill(adjacency, adjacency + size_t(faces) * 3, kNoNeighbour);
+    const size_t corners = size_t(triangles.count) * 3;
+    std::fill(adjacency, adjacency + corners, kNoNeighbour);
+    // The point of every corner; the edge of corner c runs from its point to the next
+    // corner's.
+    std::vector<uint32_t> point(corners);
+    for (size_t c = 0; c < corners; ++c)
+        point[c] = pointReps[triangles.indices[c]];
+    auto next = [](size_t c) { return c % 3 == 2 ? c - 2 : c + 1; };
 
-    // Bucket every non-degenerate edge by its smaller point (a counting sort); each entry
-    // holds the other point above the corner, so sorting a bucket groups point pairs.
+    // Every edge whose ends are two points goes into the bucket of its smaller point (a
+    // counting sort, so each bucket is in corner order); `end` ends as each bucket's end.
     const uint32_t points = uint32_t(pointReps.size());
-    std::vector<uint32_t> start(size_t(points) + 1, 0);
-    const size_t corners = size_t(faces) * 3;
-    auto ends = [&](size_t corner, uint32_t& a, uint32_t& b) {
-        const size_t f = corner / 3, e = corner % 3;
-        a = pointReps[idx[3 * f + e]];
-        b = pointReps[idx[3 * f + (e + 1) % 3]];
-    };
+    std::vector<uint32_t> end(size_t(points) + 1, 0);
     for (size_t c = 0; c < corners; ++c) {
-        uint32_t a, b;
-        ends(c, a, b);
+        const uint32_t a = point[c], b = point[next(c)];
         if (a != b)
-            ++start[std::min(a, b) + 1];
+            ++end[std::min(a, b) + 1];
     }
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<uint64_t> bucket(start[points]);
-    {
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (size_t c = 0; c < corners; ++c) {
-            uint32_t a, b;
-            ends(c, a, b);
-            if (a != b)
-                bucket[fill[std::min(a, b)]++] = uint64_t(std::max(a, b)) << 32 | uint32_t(c);
-        }
+    std::partial_sum(end.begin(), end.end(), end.begin());
+    std::vector<uint64_t> bucket(end[points]); // the larger point above the corner
+    for (size_t c = 0; c < corners; ++c) {
+        const uint32_t a = point[c], b = point[next(c)];
+        if (a != b)
+            bucket[end[std::min(a, b)]++] = uint64_t(std::max(a, b)) << 32 | uint32_t(c);
     }
 
-    for (uint32_t p = 0; p < points; ++p) {
-        const uint32_t first = start[p], last = start[p + 1];
-        if (last - first < 2)
-            continue;
-        std::sort(bucket.begin() + first, bucket.begin() + last);
-        for (uint32_t i = first; i < last;) {
-            uint32_t j = i;
-            while (j < last && bucket[j] >> 32 == bucket[i] >> 32)
-                ++j;
-            // Pair each unmatched edge with the next unmatched edge of the opposite direction.
-            for (uint32_t x = i; x < j; ++x) {
-                const uint32_t cx = uint32_t(bucket[x]);
-                if (adjacency[cx] != kNoNeighbour)
+    // Each unmatched edge pairs with the next unmatched edge of the opposite direction
+    // between the same two points, in corner order. Short buckets are searched as they
+    // are; long ones are sorted first so that each pair of points is a run.
+    constexpr uint32_t kShortBucket = 16;
+    for (uint32_t p = 0, first = 0; p < points; first = end[p++]) {
+        const uint32_t last = end[p];
+        const bool sorted = last - first > kShortBucket;
+        if (sorted)
+            std::sort(bucket.begin() + first, bucket.begin() + last);
+        for (uint32_t x = first; x < last; ++x) {
+            const uint32_t cx = uint32_t(bucket[x]);
+            if (adjacency[cx] != kNoNeighbour)
+                continue;
+            const uint32_t other = uint32_t(bucket[x] >> 32);
+            const bool forward = point[cx] == p;
+            for (uint32_t y = x + 1; y < last; ++y) {
+                if (uint32_t(bucket[y] >> 32) != other) {
+                    if (sorted)
+                        break;
                     continue;
-                uint32_t ax, bx;
-                ends(cx, ax, bx);
-                for (uint32_t y = x + 1; y < j; ++y) {
-                    const uint32_t cy = uint32_t(bucket[y]);
-                    if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3)
-                        continue;
-                    uint32_t ay, by;
-                    ends(cy, ay, by);
-                    if (ay != bx || by != ax)
-                        continue;
-                    adjacency[cx] = cy / 3;
-                    adjacency[cy] = cx / 3;
-                    break;
                 }
+                const uint32_t cy = uint32_t(bucket[y]);
+                if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3 || (point[cy] == p) == forward)
+                    continue;
+                adjacency[cx] = cy / 3;
+                adjacency[cy] = cx / 3;
+                break;
             }
-            i = j;
         }
     }
 }

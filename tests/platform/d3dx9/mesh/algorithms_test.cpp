@@ -234,6 +234,42 @@ TEST(AdjacencyTest, EpsilonJoinsSplitVerticesAndZeroDoesNot)
     EXPECT_EQ(adjacency, std::vector<uint32_t>(6, kNoNeighbour));
 }
 
+TEST(AdjacencyTest, EachEdgePairsWithTheNextUnpairedEdgeTheOtherWay)
+{
+    // Random faces over few points: edges shared by many faces in both directions, faces
+    // with two corners at one point, and one point of very many edges (past the length
+    // at which a bucket is sorted); against the plain rule over all corners.
+    std::mt19937 random(5);
+    std::vector<uint32_t> reps(40);
+    for (uint32_t v = 0; v < reps.size(); ++v)
+        reps[v] = v < 30 ? v : v - 30; // vertices 30..39 are further vertices of points 0..9
+    std::vector<uint32_t> indices;
+    for (int f = 0; f < 600; ++f) {
+        const uint32_t hub = f % 3 == 0 ? 0 : uint32_t(random() % 40);
+        indices.insert(indices.end(), {hub, uint32_t(random() % 40), uint32_t(random() % 40)});
+    }
+    const TriangleArray triangles{indices.data(), uint32_t(indices.size() / 3)};
+    std::vector<uint32_t> adjacency(indices.size());
+    AdjacencyFromPointReps(triangles, reps, adjacency.data());
+
+    std::vector<uint32_t> expected(indices.size(), kNoNeighbour);
+    auto ends = [&](size_t c) { return std::pair{reps[indices[c]], reps[indices[c - c % 3 + (c % 3 + 1) % 3]]}; };
+    for (size_t x = 0; x < indices.size(); ++x) {
+        const auto [a, b] = ends(x);
+        if (a == b || expected[x] != kNoNeighbour)
+            continue;
+        for (size_t y = x + 1; y < indices.size(); ++y) {
+            const auto [c, d] = ends(y);
+            if (c == b && d == a && expected[y] == kNoNeighbour && y / 3 != x / 3) {
+                expected[x] = uint32_t(y / 3);
+                expected[y] = uint32_t(x / 3);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(adjacency, expected);
+}
+
 TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
 {
     // Positions on a coarse lattice (many exact repeats, -0 among them), some moved by
