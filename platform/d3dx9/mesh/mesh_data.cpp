@@ -255,6 +255,19 @@ HRESULT MeshData::GenerateAdjacency(float epsilon, DWORD* adjacency)
     return S_OK;
 }
 
+void MeshData::FacesRemapped(const std::vector<uint32_t>& map)
+{
+    const bool fromCachedPoints =
+        adjacencyValid_ && pointRepsValid_ && pointRepsEpsilon_ == adjacencyEpsilon_ && map.size() <= pointReps_.size();
+    for (uint32_t v = 0; fromCachedPoints && v < map.size(); ++v) {
+        if (map[v] >= pointReps_.size() || pointReps_[map[v]] != pointReps_[v]) {
+            adjacencyValid_ = false;
+            return;
+        }
+    }
+    adjacencyValid_ = fromCachedPoints;
+}
+
 void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 {
     if (!adjacencyValid_ || adjacency_.size() != order.size() * 3) {

@@ -56,7 +56,7 @@ HRESULT Weld(MeshData& data, DWORD flags, const D3DXWELDEPSILONS* epsilons, DWOR
         index = weldMap[index];
     data.StoreIndices(indices);
     // Vertices keep their positions (and their points, carried through the compaction).
-    data.FacesChanged();
+    data.FacesRemapped(weldMap);
     std::vector<uint32_t> order(data.vertexCount);
     std::iota(order.begin(), order.end(), 0u);
     if (!(flags & D3DXWELDEPSILONS_DONOTREMOVEVERTICES)) {

@@ -45,6 +45,9 @@ public:
     }
     // Faces changed, positions did not.
     void FacesChanged() { adjacencyValid_ = false; }
+    // Faces now use vertex map[v] where they used v: the cached adjacency stays when every
+    // vertex and its replacement are one point of the points it was made from.
+    void FacesRemapped(const std::vector<uint32_t>& map);
     // Faces moved (new face i is old face order[i], first faceCount faces): the cached
     // adjacency follows them.
     void PermuteAdjacency(const std::vector<uint32_t>& order);
