@@ -152,24 +152,30 @@ void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
     std::vector<uint32_t> point(corners);
     for (size_t c = 0; c < corners; ++c)
         point[c] = pointReps[triangles.indices[c]];
-    auto next = [](size_t c) { return c % 3 == 2 ? c - 2 : c + 1; };
+    // visit(corner, from, to) for the edge of every corner.
+    auto forEachEdge = [&](auto&& visit) {
+        for (size_t c = 0; c < corners; c += 3) {
+            const uint32_t p0 = point[c], p1 = point[c + 1], p2 = point[c + 2];
+            visit(c, p0, p1);
+            visit(c + 1, p1, p2);
+            visit(c + 2, p2, p0);
+        }
+    };
 
     // Every edge whose ends are two points goes into the bucket of its smaller point (a
     // counting sort, so each bucket is in corner order); `end` ends as each bucket's end.
     const uint32_t points = uint32_t(pointReps.size());
     std::vector<uint32_t> end(size_t(points) + 1, 0);
-    for (size_t c = 0; c < corners; ++c) {
-        const uint32_t a = point[c], b = point[next(c)];
+    forEachEdge([&](size_t, uint32_t a, uint32_t b) {
         if (a != b)
             ++end[std::min(a, b) + 1];
-    }
+    });
     std::partial_sum(end.begin(), end.end(), end.begin());
     std::vector<uint64_t> bucket(end[points]); // the larger point above the corner
-    for (size_t c = 0; c < corners; ++c) {
-        const uint32_t a = point[c], b = point[next(c)];
+    forEachEdge([&](size_t c, uint32_t a, uint32_t b) {
         if (a != b)
             bucket[end[std::min(a, b)]++] = uint64_t(std::max(a, b)) << 32 | uint32_t(c);
-    }
+    });
 
     // Each unmatched edge pairs with the next unmatched edge of the opposite direction
     // between the same two points, in corner order. Short buckets are searched as they
