@@ -384,25 +384,15 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
     const PointClass& pointClass = class_[point];
     if (pointClass.kind == PointKind::kLocked)
         return false;
-    GatherEdges(point);
-    if (outgoing_.empty())
-        return false;
-    double fanArea = 0;
-    if (!weighted_.empty()) {
-        for (const FanEdge& e : outgoing_)
-            fanArea += 0.5 * Length(originalNormal_[e.face]);
-    }
+    const Quadric& quadric = quadrics_[point];
+    const Vec3 position = PointPosition(point);
     double bestCost = INFINITY;
     uint32_t bestTarget = kNoNeighbour;
-    auto consider = [&](const FanEdge& e) {
-        if (pointClass.kind != PointKind::kInterior && e.point != pointClass.ends[0] && e.point != pointClass.ends[1])
-            return;
-        const Vec3 target = PointPosition(e.point);
-        const Vec3 d = target - PointPosition(point);
-        const Quadric& quadric = quadrics_[point];
-        double cost = quadric.Error(target);
-        if (fanArea > 0)
-            cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
+    // attributes: what moving the point's vertices onto the target's costs per squared step.
+    auto consider = [&](uint32_t target, double attributes) {
+        const Vec3 to = PointPosition(target);
+        const Vec3 d = to - position;
+        double cost = quadric.Error(to) + Dot(d, d) * attributes;
         // Per unit of the area the point stands for: a mean squared distance, comparable
         // between points of large and small faces, as the largest distance is.
         if (quadric.area > 0)
@@ -410,14 +400,36 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
         cost *= pointWeight_[point];
         if (cost < bestCost) {
             bestCost = cost;
-            bestTarget = e.point;
+            bestTarget = target;
         }
     };
-    for (const FanEdge& e : outgoing_)
-        consider(e);
-    if (pointClass.kind == PointKind::kBorder) {
-        for (const FanEdge& e : incoming_)
-            consider(e);
+    const bool interior = pointClass.kind == PointKind::kInterior;
+    if (weighted_.empty()) {
+        // Only the two points decide the cost: an interior point tries each neighbour once
+        // (the end of each of its outgoing edges), a border or seam point its two
+        // neighbours along the border or seam.
+        if (interior) {
+            fans_.ForEach(point, [&](uint32_t c) { consider(pointOf_[corners_[c - c % 3 + kNextCorner[c % 3]]], 0); });
+        } else {
+            for (uint32_t end : pointClass.ends)
+                consider(end, 0);
+        }
+    } else {
+        // Attribute costs depend on the vertices of each edge: every edge is tried.
+        GatherEdges(point);
+        double fanArea = 0;
+        for (const FanEdge& e : outgoing_)
+            fanArea += 0.5 * Length(originalNormal_[e.face]);
+        auto considerEdge = [&](const FanEdge& e) {
+            if (interior || e.point == pointClass.ends[0] || e.point == pointClass.ends[1])
+                consider(e.point, fanArea * AttributeDistance(e.wedge, e.otherWedge));
+        };
+        for (const FanEdge& e : outgoing_)
+            considerEdge(e);
+        if (pointClass.kind == PointKind::kBorder) {
+            for (const FanEdge& e : incoming_)
+                considerEdge(e);
+        }
     }
     if (bestTarget == kNoNeighbour || !std::isfinite(bestCost))
         return false;
