@@ -81,7 +81,13 @@ struct PointClass {
 // (wedges) of both ends in that face.
 struct FanEdge {
     uint32_t point, face, wedge, otherWedge;
-    bool matched = false; // incoming edges: an outgoing edge ends where this one starts
+};
+
+// Edges of one fan to or from one neighbour, counted while the fan is classified.
+struct EdgeTally {
+    uint32_t stamp = 0; // the classification that counted them
+    uint32_t in = 0, out = 0;
+    uint32_t twin = 0; // the last incoming edge from the neighbour
 };
 
 struct Candidate {
@@ -138,6 +144,8 @@ private:
     std::vector<uint32_t> fromCorners_;       // corners of a collapsing point
     std::vector<uint32_t> mark_;              // point -> a stamp while it is in a set being built
     uint32_t stamp_ = 0;
+    std::vector<EdgeTally> tally_; // neighbour point -> its edges in the fan being classified
+    uint32_t tallyStamp_ = 0;
     double extent_ = 0;
     uint32_t pass_ = 0, step_ = 0, aliveFaces_ = 0, aliveVertices_ = 0;
     CollapseSequence out_;
@@ -191,6 +199,7 @@ Simplifier::Simplifier(const SimplifyInput& input)
     best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
     stale_.assign(pointCount_, 1);
     mark_.assign(pointCount_, 0);
+    tally_.resize(pointCount_);
     class_.resize(pointCount_);
     live_.resize(pointCount_);
     std::iota(live_.begin(), live_.end(), 0u);
@@ -253,33 +262,39 @@ PointClass Simplifier::Classify(uint32_t point)
             result.ends[count] = end;
         ++count;
     };
-    // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
-    // (and any edge of the same direction), and marks the incoming edges it matches.
-    const size_t n = outgoing_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const FanEdge& out = outgoing_[i];
-        size_t twin = n;
-        uint32_t twins = 0, sameWay = 0;
-        for (size_t j = 0; j < n; ++j) {
-            const bool isTwin = incoming_[j].point == out.point;
-            if (isTwin) {
-                twin = j;
-                incoming_[j].matched = true;
-            }
-            twins += isTwin;
-            sameWay += outgoing_[j].point == out.point;
-        }
-        if (twins > 1 || sameWay > 1) {
+    // The edges of the fan counted by the neighbour they lead to or come from: an outgoing
+    // edge's twin is the incoming edge from its neighbour, and a second edge either way
+    // makes the point non-manifold.
+    if (++tallyStamp_ == 0) {
+        std::fill(tally_.begin(), tally_.end(), EdgeTally{});
+        tallyStamp_ = 1;
+    }
+    auto tally = [&](uint32_t neighbour) -> EdgeTally& {
+        EdgeTally& t = tally_[neighbour];
+        if (t.stamp != tallyStamp_)
+            t = {tallyStamp_, 0, 0, 0};
+        return t;
+    };
+    for (uint32_t j = 0; j < incoming_.size(); ++j) {
+        EdgeTally& t = tally(incoming_[j].point);
+        ++t.in;
+        t.twin = j;
+    }
+    for (const FanEdge& out : outgoing_)
+        ++tally(out.point).out;
+    for (const FanEdge& out : outgoing_) {
+        const EdgeTally& t = tally_[out.point];
+        if (t.in > 1 || t.out > 1) {
             manifold = false;
-        } else if (twins == 0) {
+        } else if (t.in == 0) {
             note(open, out.point);
-        } else if (SeamBetween(incoming_[twin], out)) {
+        } else if (SeamBetween(incoming_[t.twin], out)) {
             note(seams, out.point);
         }
     }
-    for (size_t j = 0; j < n; ++j) {
-        if (!incoming_[j].matched)
-            note(open, incoming_[j].point);
+    for (const FanEdge& in : incoming_) {
+        if (tally_[in.point].out == 0)
+            note(open, in.point);
     }
     if (!manifold) {
         result.kind = PointKind::kLocked;
