@@ -126,6 +126,7 @@ private:
     std::vector<float> pointWeight_;    // point: largest vertex weight of its wedges
     std::vector<uint32_t> corners_;     // current vertex of every corner, three per face
     std::vector<Vec3> originalNormal_;  // face
+    std::vector<Vec3> normal_;          // face, as it is now
     PointFans fans_;                    // point -> corners at the point
     std::vector<uint32_t> cornerCount_; // point -> corners of faces still alive
     std::vector<PointClass> class_;     // point
@@ -142,6 +143,7 @@ private:
     std::vector<WeightedComponent> weighted_; // components whose distance costs something
     std::vector<uint32_t> neighbours_;        // points of the faces of a collapsing point, but itself
     std::vector<uint32_t> fromCorners_;       // corners of a collapsing point
+    std::vector<Vec3> movedNormals_;          // the normals its faces would have
     std::vector<uint32_t> mark_;              // point -> a stamp while it is in a set being built
     uint32_t stamp_ = 0;
     std::vector<EdgeTally> tally_; // neighbour point -> its edges in the fan being classified
@@ -213,6 +215,7 @@ Simplifier::Simplifier(const SimplifyInput& input)
         }
         extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
     }
+    normal_ = originalNormal_;
     CollectWeightedComponents();
     aliveFaces_ = faceCount_;
     aliveVertices_ = vertexCount_;
@@ -523,14 +526,15 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     };
     // Every face that stays must have its wedge of `from` moved, and must not turn over.
     const Vec3 target = PointPosition(to);
-    for (uint32_t c : fromCorners_) {
-        const uint32_t f = c / 3;
+    movedNormals_.resize(fromCorners_.size());
+    for (size_t i = 0; i < fromCorners_.size(); ++i) {
+        const uint32_t c = fromCorners_[i], f = c / 3;
         if (std::find(removed, removed + removedCount, f) != removed + removedCount)
             continue;
         if (movedWedge(corners_[c]) == kNoNeighbour)
             return false;
-        const Vec3 before = FaceNormal(f, kNoNeighbour, target);
-        const Vec3 after = FaceNormal(f, from, target);
+        const Vec3 before = normal_[f];
+        const Vec3 after = movedNormals_[i] = FaceNormal(f, from, target);
         if (Dot(before, before) > 0 &&
             Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after)))
             return false;
@@ -574,9 +578,12 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         out_.faceStep[removed[r]] = step_;
         --cornerCount_[farCorner[r]];
     }
-    for (uint32_t c : fromCorners_) {
-        if (fans_.FaceAlive(c / 3))
+    for (size_t i = 0; i < fromCorners_.size(); ++i) {
+        const uint32_t c = fromCorners_[i];
+        if (fans_.FaceAlive(c / 3)) {
             corners_[c] = movedWedge(corners_[c]);
+            normal_[c / 3] = movedNormals_[i];
+        }
     }
     fans_.Merge(from, to);
     cornerCount_[to] += cornerCount_[from] - 2 * removedCount;
