@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <utility>
 
 #include "platform/d3dx9/mesh/position_grid.h"
 
@@ -143,7 +144,7 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
     return parent;
 }
 
-void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps, uint32_t* adjacency)
+bool AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps, uint32_t* adjacency)
 {
     const size_t corners = size_t(triangles.count) * 3;
     std::fill(adjacency, adjacency + corners, kNoNeighbour);
@@ -181,25 +182,39 @@ void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
     // between the same two points, in corner order. Short buckets are searched as they
     // are; long ones are sorted first so that each pair of points is a run.
     constexpr uint32_t kShortBucket = 16;
+    bool repeatedEdge = false;
     for (uint32_t p = 0, first = 0; p < points; first = end[p++]) {
         const uint32_t last = end[p];
         const bool sorted = last - first > kShortBucket;
-        if (sorted)
+        auto other = [&](uint32_t entry) { return uint32_t(bucket[entry] >> 32); };
+        auto forward = [&](uint32_t entry) { return point[uint32_t(bucket[entry])] == p; };
+        if (sorted) {
             std::sort(bucket.begin() + first, bucket.begin() + last);
+            // Each pair of points is a run: a direction seen twice in a run repeats.
+            bool seen[2] = {false, false};
+            for (uint32_t x = first; x < last && !repeatedEdge; ++x) {
+                if (x > first && other(x) != other(x - 1))
+                    seen[0] = seen[1] = false;
+                repeatedEdge = std::exchange(seen[forward(x)], true);
+            }
+        } else {
+            for (uint32_t x = first; x < last && !repeatedEdge; ++x) {
+                for (uint32_t y = x + 1; y < last && !repeatedEdge; ++y)
+                    repeatedEdge = other(y) == other(x) && forward(y) == forward(x);
+            }
+        }
         for (uint32_t x = first; x < last; ++x) {
             const uint32_t cx = uint32_t(bucket[x]);
             if (adjacency[cx] != kNoNeighbour)
                 continue;
-            const uint32_t other = uint32_t(bucket[x] >> 32);
-            const bool forward = point[cx] == p;
             for (uint32_t y = x + 1; y < last; ++y) {
-                if (uint32_t(bucket[y] >> 32) != other) {
+                if (other(y) != other(x)) {
                     if (sorted)
                         break;
                     continue;
                 }
                 const uint32_t cy = uint32_t(bucket[y]);
-                if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3 || (point[cy] == p) == forward)
+                if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3 || forward(y) == forward(x))
                     continue;
                 adjacency[cx] = cy / 3;
                 adjacency[cy] = cx / 3;
@@ -207,6 +222,7 @@ void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
             }
         }
     }
+    return !repeatedEdge;
 }
 
 } // namespace corvane::mesh

@@ -26,8 +26,10 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
 // Writes three entries per face: entry e names the face across the edge from corner e to
 // corner e + 1, or kNoNeighbour. Two faces are neighbours when they use the edge in
 // opposite directions; an edge used by more than two faces pairs its faces in face order,
-// and an edge whose two ends are one point has no neighbour.
-void AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps,
+// and an edge whose two ends are one point has no neighbour. Returns false when some two
+// edges run the same way between the same two points: then which of them pairs depends
+// on the face order, and the adjacency cannot follow the faces to another order.
+bool AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<uint32_t>& pointReps,
                             uint32_t* adjacency);
 
 } // namespace corvane::mesh

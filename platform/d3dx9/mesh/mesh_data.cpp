@@ -242,7 +242,7 @@ HRESULT MeshData::GenerateAdjacency(float epsilon, DWORD* adjacency)
             const std::vector<uint32_t>& reps = PointReps(epsilon);
             if (joined.empty() || joined != reps) {
                 adjacency_.resize(entries);
-                AdjacencyFromPointReps(triangles, reps, adjacency_.data());
+                adjacencyFollowsFaces_ = AdjacencyFromPointReps(triangles, reps, adjacency_.data());
             }
             adjacencyEpsilon_ = epsilon;
             adjacencyValid_ = true;
@@ -270,7 +270,7 @@ void MeshData::FacesRemapped(const std::vector<uint32_t>& map)
 
 void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 {
-    if (!adjacencyValid_ || adjacency_.size() != order.size() * 3) {
+    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != order.size() * 3) {
         adjacencyValid_ = false;
         return;
     }
@@ -289,7 +289,7 @@ void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 
 std::vector<uint32_t> MeshData::CachedAdjacency(float* epsilon) const
 {
-    if (!adjacencyValid_ || adjacency_.size() != size_t(faceCount) * 3)
+    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != size_t(faceCount) * 3)
         return {};
     *epsilon = adjacencyEpsilon_;
     return adjacency_;
@@ -299,6 +299,7 @@ void MeshData::AdoptAdjacency(std::vector<uint32_t> adjacency, float epsilon)
 {
     adjacency_ = std::move(adjacency);
     adjacencyEpsilon_ = epsilon;
+    adjacencyFollowsFaces_ = true;
     adjacencyValid_ = adjacency_.size() == size_t(faceCount) * 3;
 }
 

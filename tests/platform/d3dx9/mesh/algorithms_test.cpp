@@ -270,6 +270,38 @@ TEST(AdjacencyTest, EachEdgePairsWithTheNextUnpairedEdgeTheOtherWay)
     EXPECT_EQ(adjacency, expected);
 }
 
+TEST(AdjacencyTest, SaysWhenThePairingDependsOnTheFaceOrder)
+{
+    // A fan of 20 faces around point 0 (its edges go past the bucket length that is
+    // sorted) and a lone face over points 21..23; then repeats of one face of each.
+    std::vector<uint32_t> fan;
+    for (uint32_t k = 0; k < 20; ++k)
+        fan.insert(fan.end(), {0, 1 + k, 1 + (k + 1) % 20});
+    fan.insert(fan.end(), {21, 22, 23});
+    std::vector<uint32_t> reps(24);
+    std::iota(reps.begin(), reps.end(), 0u);
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> extra;
+        bool followsFaces;
+    } cases[] = {
+        {"a closed fan and a lone face", {}, true},
+        {"the back of the lone face", {23, 22, 21}, true},
+        {"a repeat of the lone face", {22, 23, 21}, false},
+        {"a repeat of a face of the fan", {0, 1, 2}, false},
+        {"a second face on a spoke of the fan, the same way", {0, 1, 21}, false},
+        {"a face from the hub to the lone face, against it", {0, 22, 21}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> indices = fan;
+        indices.insert(indices.end(), c.extra.begin(), c.extra.end());
+        std::vector<uint32_t> adjacency(indices.size());
+        EXPECT_EQ(AdjacencyFromPointReps({indices.data(), uint32_t(indices.size() / 3)}, reps, adjacency.data()),
+                  c.followsFaces)
+            << c.what;
+    }
+}
+
 TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
 {
     // Positions on a coarse lattice (many exact repeats, -0 among them), some moved by
