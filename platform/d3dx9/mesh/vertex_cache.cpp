@@ -8,6 +8,13 @@
 
 namespace corvane::mesh {
 
+namespace {
+
+// The FIFO post-transform cache the face order is made for, as on Direct3D 9 hardware.
+constexpr unsigned kCacheSize = 16;
+
+} // namespace
+
 std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* attributes, uint32_t vertexCount,
                                 bool forCache)
 {
@@ -43,7 +50,8 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
             localOf[v] = kNoNeighbour;
         const uint32_t runVertices = uint32_t(globalOf.size());
         optimized.resize(runIndices.size());
-        meshopt_optimizeVertexCache(optimized.data(), runIndices.data(), runIndices.size(), runVertices);
+        meshopt_optimizeVertexCacheFifo(optimized.data(), runIndices.data(), runIndices.size(), runVertices,
+                                        kCacheSize);
         // meshoptimizer returns the faces' indices unchanged but reordered: find each output
         // face among the run's faces of its first vertex (faces with equal indices are
         // interchangeable, so each is taken once).
