@@ -1,9 +1,12 @@
 // Mesh pipeline benchmark: every mesh of the shared mesh folder and a generated grid of
-// about one million faces go through the world-mesh pipeline of Mesh (build, weld,
-// vertex-cache order, progressive mesh, second vertex-cache order). Prints per stage the
-// time and the peak resident memory, the cache miss ratios beside meshoptimizer's
-// optimizeVertexCache, and the progressive mesh's error at 10% and 1% of the faces
-// beside meshoptimizer's simplify.
+// a million faces go through the world-mesh pipeline of Mesh (build, weld, vertex-cache
+// order, progressive mesh, second vertex-cache order). Prints per stage the time and the
+// peak resident memory, the cache miss ratios beside meshoptimizer's optimizeVertexCache,
+// D3DXGeneratePMesh's time beside meshoptimizer's simplify, and the progressive mesh's
+// error at 10% and 1% of the faces beside meshoptimizer's at the same face counts.
+// Verdict lines: on every shared mesh, generation at most 3 times meshoptimizer's
+// simplification and the error at 10% at most 1.25 times its error; the grid through the
+// whole pipeline in at most 2.5 s.
 //
 // The device is the recording stand-in of the mesh tests: the pipeline never draws.
 #include <meshoptimizer.h>
@@ -16,9 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "bench/mesh_pipeline/Hausdorff.h"
+#include "bench/support/Targets.h"
 #include "tests/support/ObjReader.h"
 #include "platform/d3dx9/mesh/adjacency.h"
 #include "platform/d3dx9/mesh/normals.h"
@@ -34,6 +40,10 @@ using corvane::testing::ObjMesh;
 using corvane::testing::ObjVertex;
 
 constexpr uint32_t kHausdorffSamples = 200000;
+constexpr double kGenerationLimit = 3.0; // times meshoptimizer's simplify to 50 faces
+constexpr double kErrorLimit = 1.25;     // times meshoptimizer's error at 10% of the faces
+constexpr double kPipelineLimit = 2.5;   // seconds for the grid of a million faces
+constexpr uint32_t kGridSide = 709;      // 1,002,528 faces
 
 // Exposes the objects of a Mesh to the benchmark.
 class BenchMesh : public Mesh {
@@ -45,19 +55,22 @@ public:
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// The shortest of a few runs, so that the load of a shared machine disturbs the ratio of
-// two timings less.
-constexpr int kTimingRuns = 3;
-template <typename Work>
-double FastestOf(Work&& work)
+// The shortest of a few runs of each of two pieces of work, run in turn (A B A B ...), so
+// that the load of a shared machine disturbs their ratio less.
+constexpr int kTimingRuns = 5;
+template <typename WorkA, typename WorkB>
+std::pair<double, double> FastestOfEach(WorkA&& a, WorkB&& b)
 {
-    double fastest = INFINITY;
+    double fastestA = INFINITY, fastestB = INFINITY;
     for (int run = 0; run < kTimingRuns; ++run) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, Seconds(start));
+        auto start = Clock::now();
+        a();
+        fastestA = std::min(fastestA, Seconds(start));
+        start = Clock::now();
+        b();
+        fastestB = std::min(fastestB, Seconds(start));
     }
-    return fastest;
+    return {fastestA, fastestB};
 }
 
 // Peak resident memory since the last reset, in MiB (VmHWM, reset through clear_refs).
@@ -168,7 +181,11 @@ void ScaleToWorldUnits(ObjMesh& mesh)
     }
 }
 
-void Run(const std::string& name, ObjMesh obj, bool measureError)
+// kinds of meshes: the shared scans, which the ratio targets cover, and the grid, which
+// the pipeline time target covers.
+enum class MeshKind { kShared, kGrid };
+
+void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError, corvane::bench::TargetReport& report)
 {
     corvane::testing::RecordingDevice device;
     ScaleToWorldUnits(obj);
@@ -220,19 +237,27 @@ void Run(const std::string& name, ObjMesh obj, bool measureError)
     const double acmr16 = corvane::mesh::AverageCacheMissRatio({ordered.indices.data(), faces}, soupVertices, 16);
     const double acmr32 = corvane::mesh::AverageCacheMissRatio({ordered.indices.data(), faces}, soupVertices, 32);
 
-    // D3DXGeneratePMesh alone, on the cleaned mesh the stage below simplifies.
-    double generationSeconds = 0;
+    // D3DXGeneratePMesh alone, on the cleaned mesh the stage below simplifies, in turn with
+    // meshoptimizer's simplification of the same welded, ordered faces.
+    std::vector<uint32_t> simplified(ordered.indices.size());
+    double generationSeconds = 0, referenceMinimumSeconds = 0;
     {
         std::vector<DWORD> cleanedAdjacency(size_t(faces) * 3);
         ID3DXMesh* source = nullptr;
         if (SUCCEEDED(D3DXCleanMesh(D3DXCLEAN_SIMPLIFICATION, mesh.Plain(), mesh.AdjacencyData(), &source,
                                     cleanedAdjacency.data(), nullptr))) {
-            generationSeconds = FastestOf([&] {
-                ID3DXPMesh* alone = nullptr;
-                D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
-                if (alone)
-                    alone->Release();
-            });
+            std::tie(generationSeconds, referenceMinimumSeconds) = FastestOfEach(
+                [&] {
+                    ID3DXPMesh* alone = nullptr;
+                    D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
+                    if (alone)
+                        alone->Release();
+                },
+                [&] {
+                    meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(),
+                                     ordered.positions.data(), ordered.positions.size() / 3, 12, 150, FLT_MAX, 0,
+                                     nullptr);
+                });
             source->Release();
         }
     }
@@ -254,25 +279,27 @@ void Run(const std::string& name, ObjMesh obj, bool measureError)
         std::printf("  %-18s %8.3f s  peak %7.1f MiB\n", s.name, s.seconds, s.peakMiB);
     }
     std::printf("  %-18s %8.3f s\n", "pipeline", total);
+    if (kind == MeshKind::kGrid)
+        report.AtMost(name + " through the whole pipeline", total, kPipelineLimit, " s");
     std::printf(
         "  ACMR fifo16/fifo32: input %.3f/%.3f  ours %.3f/%.3f  meshopt %.3f/%.3f (%.3f s)  "
         "progressive mesh after 2nd order %.3f/%.3f\n",
         acmrBefore16, acmrBefore32, acmr16, acmr32, referenceAcmr16, referenceAcmr32, referenceSeconds, acmrPm16,
         acmrPm32);
 
-    if (!measureError)
-        return;
-    // meshoptimizer's simplification of the same welded, ordered faces.
-    std::vector<uint32_t> simplified(ordered.indices.size());
-    const double referenceMinimumSeconds = FastestOf([&] {
-        meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(), ordered.positions.data(),
-                         ordered.positions.size() / 3, 12, 150, FLT_MAX, 0, nullptr);
-    });
+    const double generationRatio = generationSeconds / referenceMinimumSeconds;
     std::printf(
         "  D3DXGeneratePMesh to 50 faces %.3f s, meshopt simplify to 50 faces %.3f s (fastest of %d; ratio %.2f); "
         "PM %u..%u faces\n",
-        generationSeconds, referenceMinimumSeconds, kTimingRuns, generationSeconds / referenceMinimumSeconds,
-        pmesh->GetMinFaces(), pmesh->GetMaxFaces());
+        generationSeconds, referenceMinimumSeconds, kTimingRuns, generationRatio, pmesh->GetMinFaces(),
+        pmesh->GetMaxFaces());
+    if (kind == MeshKind::kShared)
+        report.AtMost("progressive mesh generation / meshopt simplify, " + name, generationRatio, kGenerationLimit);
+    if (!measureError) {
+        if (kind == MeshKind::kShared)
+            report.NotMeasured("error at 10% of the faces / meshopt, " + name, "run with --no-error");
+        return;
+    }
     for (double fraction : {0.10, 0.01}) {
         const uint32_t target = uint32_t(faces * fraction);
         start = Clock::now();
@@ -295,6 +322,8 @@ void Run(const std::string& name, ObjMesh obj, bool measureError)
             " | ratio %.2f\n",
             fraction * 100, pmFaces, pmError, levelSeconds, count / 3, referenceError, simplifySeconds,
             pmError / referenceError);
+        if (kind == MeshKind::kShared && fraction == 0.10)
+            report.AtMost("error at 10% of the faces / meshopt, " + name, pmError / referenceError, kErrorLimit);
     }
     pmesh->SetNumFaces(UINT32_MAX);
 }
@@ -314,6 +343,7 @@ int main(int argc, char** argv)
     // error measurement.
     const std::string only = argc > 1 ? argv[1] : "";
     const bool measureError = !(argc > 2 && std::string(argv[2]) == "--no-error");
+    corvane::bench::TargetReport report;
     std::printf(
         "Hausdorff distance: every vertex plus %u area-weighted random points of each mesh, exact "
         "point-to-triangle distances, relative to the bounding-box diagonal.\n",
@@ -327,9 +357,11 @@ int main(int argc, char** argv)
             std::printf("%s: cannot be read\n", name.c_str());
             continue;
         }
-        Run(name, std::move(obj), measureError);
+        Run(name, std::move(obj), MeshKind::kShared, measureError, report);
     }
-    if (only.empty() || std::string("grid").find(only) != std::string::npos)
-        Run("grid 708 x 708", Grid(708), measureError);
-    return 0;
+    if (only.empty() || std::string("grid").find(only) != std::string::npos) {
+        const std::string name = "grid " + std::to_string(kGridSide) + " x " + std::to_string(kGridSide);
+        Run(name, Grid(kGridSide), MeshKind::kGrid, measureError, report);
+    }
+    return report.Finish();
 }

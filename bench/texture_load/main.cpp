@@ -163,6 +163,18 @@ int main()
     Write(formats[4].path, corvane::testing::MakeDds(picture.width, picture.height, 0, raw, 1));
 
     const int runs = 9;
+    // The first loads of a process pay once for growing the heap and the driver's memory,
+    // and whichever file came first would carry that cost in its figures: every file is
+    // decoded, loaded and uploaded a few times before anything is timed.
+    for (int warmUp = 0; warmUp < runs; ++warmUp) {
+        for (const Format& file : formats) {
+            file.decode(file.path);
+            if (IDirect3DTexture9* texture = LoadTexture(device, file.path, D3DFMT_X8R8G8B8)) {
+                texture->PreLoad();
+                texture->Release();
+            }
+        }
+    }
     corvane::bench::TargetReport report;
     std::printf("%-6s %-9s %12s %12s %7s %14s\n", "file", "format", "decode (ms)", "load (ms)", "ratio", "to GL (ms)");
     for (const Format& file : formats) {

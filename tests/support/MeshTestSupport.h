@@ -49,12 +49,13 @@ ID3DXMesh* MakeMesh(IDirect3DDevice9* device, DWORD fvf, const std::vector<Verte
     return mesh;
 }
 
-// The first GetNumFaces faces of a mesh as 32-bit indices.
+// The first GetNumFaces faces of a mesh as 32-bit indices (read-only locks, so that
+// reading leaves the cached adjacency alone).
 inline std::vector<uint32_t> IndicesOf(ID3DXBaseMesh* mesh)
 {
     void* data = nullptr;
     std::vector<uint32_t> out(size_t(mesh->GetNumFaces()) * 3);
-    if (FAILED(mesh->LockIndexBuffer(0, &data)))
+    if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data)))
         return {};
     for (size_t i = 0; i < out.size(); ++i) {
         out[i] =
@@ -69,7 +70,7 @@ std::vector<Vertex> VerticesOf(ID3DXBaseMesh* mesh)
 {
     void* data = nullptr;
     std::vector<Vertex> out(mesh->GetNumVertices());
-    if (FAILED(mesh->LockVertexBuffer(0, &data)))
+    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &data)))
         return {};
     std::memcpy(out.data(), data, out.size() * sizeof(Vertex));
     mesh->UnlockVertexBuffer();

@@ -38,8 +38,11 @@ const std::vector<uint32_t>& MeshData::PointReps(float epsilon)
 {
     // Over every stored vertex: a progressive mesh shows a prefix of them.
     const uint32_t stored = uint32_t(vertices.size() / layout.size);
-    if (!pointRepsValid_ || pointRepsEpsilon_ != epsilon || pointReps_.size() != stored) {
-        pointReps_ = PointRepsByPosition({vertices.data(), stored, layout.size}, epsilon);
+    const bool cached = pointRepsValid_ && pointReps_.size() == stored;
+    if (!cached || pointRepsEpsilon_ != epsilon) {
+        const bool exact = cached && pointRepsEpsilon_ == 0.0f;
+        pointReps_ =
+            PointRepsByPosition({vertices.data(), stored, layout.size}, epsilon, exact ? &pointReps_ : nullptr);
         pointRepsEpsilon_ = epsilon;
         pointRepsValid_ = true;
     }
@@ -50,9 +53,20 @@ std::vector<uint32_t> MeshData::PermutedPointReps(const std::vector<uint32_t>& o
 {
     if (!pointRepsValid_ || pointReps_.size() != vertices.size() / layout.size)
         return {};
-    // Groups of points survive a reordering; each group is named by its first member.
-    std::vector<uint32_t> reps(order.size());
+    // Groups of points survive a reordering; each group is named by its first member. When
+    // vertices are dropped, the groups hold only while every kept vertex keeps the vertex
+    // it was found within the tolerance of.
     std::vector<uint32_t> label(pointReps_.size(), kNoNeighbour);
+    if (order.size() != pointReps_.size()) {
+        for (uint32_t old : order)
+            label[old] = 0;
+        for (uint32_t old : order) {
+            if (label[pointReps_[old]] == kNoNeighbour)
+                return {};
+        }
+        std::fill(label.begin(), label.end(), kNoNeighbour);
+    }
+    std::vector<uint32_t> reps(order.size());
     for (uint32_t v = 0; v < order.size(); ++v) {
         uint32_t& name = label[pointReps_[order[v]]];
         if (name == kNoNeighbour)
@@ -100,22 +114,37 @@ bool MeshData::IndicesInRange() const
     return mesh::IndicesInRange({all.data(), faceCount}, vertexCount);
 }
 
-void MeshData::RefreshAttributeTable()
+namespace {
+
+// Runs of equal attribute ids over the faces, read in the stored index width.
+template <typename Index>
+void FillAttributeTable(const Index* all, const std::vector<DWORD>& attributes, uint32_t faceCount,
+                        std::vector<D3DXATTRIBUTERANGE>& table)
 {
-    table.clear();
-    const std::vector<uint32_t> all = Indices32();
     for (uint32_t f = 0; f < faceCount;) {
         D3DXATTRIBUTERANGE range{attributes[f], f, 0, 0xFFFFFFFFu, 0};
         uint32_t highest = 0;
         for (; f < faceCount && attributes[f] == range.AttribId; ++f) {
             for (uint32_t k = 0; k < 3; ++k) {
-                range.VertexStart = std::min(range.VertexStart, all[3 * f + k]);
-                highest = std::max(highest, all[3 * f + k]);
+                range.VertexStart = std::min<uint32_t>(range.VertexStart, all[3 * f + k]);
+                highest = std::max<uint32_t>(highest, all[3 * f + k]);
             }
             ++range.FaceCount;
         }
         range.VertexCount = highest - range.VertexStart + 1;
         table.push_back(range);
+    }
+}
+
+} // namespace
+
+void MeshData::RefreshAttributeTable()
+{
+    table.clear();
+    if (Uses32BitIndices()) {
+        FillAttributeTable(reinterpret_cast<const uint32_t*>(indices.data()), attributes, faceCount, table);
+    } else {
+        FillAttributeTable(reinterpret_cast<const uint16_t*>(indices.data()), attributes, faceCount, table);
     }
 }
 
@@ -196,28 +225,52 @@ HRESULT MeshData::GenerateAdjacency(float epsilon, DWORD* adjacency)
 {
     if (!adjacency || !(epsilon >= 0) || !std::isfinite(epsilon))
         return D3DERR_INVALIDCALL;
-    const std::vector<uint32_t> all = Indices32();
-    const TriangleArray triangles{all.data(), faceCount};
-    if (!mesh::IndicesInRange(triangles, vertexCount))
-        return D3DERR_INVALIDCALL;
-    try {
-        if (!adjacencyValid_ || adjacencyEpsilon_ != epsilon || adjacency_.size() != all.size()) {
-            adjacency_.resize(all.size());
-            AdjacencyFromPointReps(triangles, PointReps(epsilon), adjacency_.data());
+    const size_t entries = size_t(faceCount) * 3;
+    const bool haveAdjacency = adjacencyValid_ && adjacency_.size() == entries;
+    // A cached adjacency was made from these faces, whose indices were in range then.
+    if (!haveAdjacency || adjacencyEpsilon_ != epsilon) {
+        const std::vector<uint32_t> all = Indices32();
+        const TriangleArray triangles{all.data(), faceCount};
+        if (!mesh::IndicesInRange(triangles, vertexCount))
+            return D3DERR_INVALIDCALL;
+        try {
+            // An adjacency made from the cached points serves every tolerance that joins
+            // the same points (as 0 and 0.001 mostly do).
+            std::vector<uint32_t> joined;
+            if (haveAdjacency && pointRepsValid_ && pointRepsEpsilon_ == adjacencyEpsilon_)
+                joined = pointReps_;
+            const std::vector<uint32_t>& reps = PointReps(epsilon);
+            if (joined.empty() || joined != reps) {
+                adjacency_.resize(entries);
+                adjacencyFollowsFaces_ = AdjacencyFromPointReps(triangles, reps, adjacency_.data());
+            }
             adjacencyEpsilon_ = epsilon;
             adjacencyValid_ = true;
+        } catch (const std::bad_alloc&) {
+            adjacencyValid_ = false;
+            return E_OUTOFMEMORY;
         }
-    } catch (const std::bad_alloc&) {
-        adjacencyValid_ = false;
-        return E_OUTOFMEMORY;
     }
     std::copy(adjacency_.begin(), adjacency_.end(), adjacency);
     return S_OK;
 }
 
+void MeshData::FacesRemapped(const std::vector<uint32_t>& map)
+{
+    const bool fromCachedPoints =
+        adjacencyValid_ && pointRepsValid_ && pointRepsEpsilon_ == adjacencyEpsilon_ && map.size() <= pointReps_.size();
+    for (uint32_t v = 0; fromCachedPoints && v < map.size(); ++v) {
+        if (map[v] >= pointReps_.size() || pointReps_[map[v]] != pointReps_[v]) {
+            adjacencyValid_ = false;
+            return;
+        }
+    }
+    adjacencyValid_ = fromCachedPoints;
+}
+
 void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 {
-    if (!adjacencyValid_ || adjacency_.size() != order.size() * 3) {
+    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != order.size() * 3) {
         adjacencyValid_ = false;
         return;
     }
@@ -236,7 +289,7 @@ void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 
 std::vector<uint32_t> MeshData::CachedAdjacency(float* epsilon) const
 {
-    if (!adjacencyValid_ || adjacency_.size() != size_t(faceCount) * 3)
+    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != size_t(faceCount) * 3)
         return {};
     *epsilon = adjacencyEpsilon_;
     return adjacency_;
@@ -246,6 +299,7 @@ void MeshData::AdoptAdjacency(std::vector<uint32_t> adjacency, float epsilon)
 {
     adjacency_ = std::move(adjacency);
     adjacencyEpsilon_ = epsilon;
+    adjacencyFollowsFaces_ = true;
     adjacencyValid_ = adjacency_.size() == size_t(faceCount) * 3;
 }
 

@@ -55,7 +55,8 @@ HRESULT Weld(MeshData& data, DWORD flags, const D3DXWELDEPSILONS* epsilons, DWOR
     for (uint32_t& index : indices)
         index = weldMap[index];
     data.StoreIndices(indices);
-    data.PositionsChanged();
+    // Vertices keep their positions (and their points, carried through the compaction).
+    data.FacesRemapped(weldMap);
     std::vector<uint32_t> order(data.vertexCount);
     std::iota(order.begin(), order.end(), 0u);
     if (!(flags & D3DXWELDEPSILONS_DONOTREMOVEVERTICES)) {

@@ -49,11 +49,16 @@ public:
     }
     // Faces changed, positions did not.
     void FacesChanged() { adjacencyValid_ = false; }
+    // Faces now use vertex map[v] where they used v: the cached adjacency stays when every
+    // vertex and its replacement are one point of the points it was made from.
+    void FacesRemapped(const std::vector<uint32_t>& map);
     // Faces moved (new face i is old face order[i], first faceCount faces): the cached
-    // adjacency follows them.
+    // adjacency follows them, unless its pairing depended on the old face order.
     void PermuteAdjacency(const std::vector<uint32_t>& order);
-    // The cached adjacency and its tolerance; empty when none is cached.
+    // The cached adjacency and its tolerance, when it can follow the faces to any order;
+    // else empty.
     std::vector<uint32_t> CachedAdjacency(float* epsilon) const;
+    // Takes an adjacency that CachedAdjacency gave for these faces.
     void AdoptAdjacency(std::vector<uint32_t> adjacency, float epsilon);
     // The cached representatives carried to a vertex order (new vertex -> old vertex);
     // empty when none are cached.
@@ -86,6 +91,7 @@ private:
     std::vector<uint32_t> adjacency_;
     float adjacencyEpsilon_ = 0;
     bool adjacencyValid_ = false;
+    bool adjacencyFollowsFaces_ = true; // no pairing in it depends on the face order
 };
 
 // Reaches the data of a mesh object of this library from any of its interfaces.

@@ -1,28 +1,37 @@
-// Quadric-error simplification in passes: each pass rebuilds the fans of the points,
-// classifies the points, takes the cheapest allowed collapse of every point, sorts them
-// and performs them, cheapest first, up to 1.5 times the cost at the 40% quantile,
-// skipping collapses whose points an earlier collapse of the pass touched.
+// Quadric-error simplification in passes over fans that stay current: every point is
+// classified once, and again only when a collapse changes what its class rests on; each
+// pass takes the cheapest allowed collapse of every point whose fan or quadric changed,
+// sorts them and performs them, cheapest first, up to 1.5 times the cost at the 40%
+// quantile, skipping collapses whose points an earlier collapse of the pass touched.
 #include "platform/d3dx9/mesh/simplify.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
 
+#include "platform/d3dx9/mesh/point_fans.h"
+
 namespace corvane::mesh {
 
 namespace {
 
-// Weight of the planes that hold borders and seams: 0.5 x edge length x mesh extent. Held
-// harder, seam points outlive the interior around them and the interior pays for it.
-constexpr double kBoundaryPlaneWeight = 0.5;
+// Weight of the planes that hold open borders in place: 0.5 x edge length x mesh extent.
+constexpr double kBorderPlaneWeight = 0.5;
+// Seams lie inside the surface, where a point that leaves the seam line moves the surface
+// little; held as firmly as borders, seam points outlive the interior around them and the
+// interior pays for it in distance (on the beast, a third of the points left at a tenth of
+// the faces were seam points).
+constexpr double kSeamPlaneWeight = 0.05;
 // A face may turn by at most about 84 degrees in one collapse: near-upright turns make the
 // slivers that stick out furthest from the surface.
 constexpr double kMinTurnCosine = 0.1;
 constexpr float kPassCostFactor = 1.5f;
 constexpr double kPassQuantile = 0.4;
 
+// Weighted squared distances to a set of planes, and the face area they stand for.
 struct Quadric {
     double a00 = 0, a01 = 0, a02 = 0, a11 = 0, a12 = 0, a22 = 0, b0 = 0, b1 = 0, b2 = 0, c = 0;
+    double area = 0; // of the faces whose planes were added; border and seam planes add none
 
     void AddPlane(double nx, double ny, double nz, double d, double w)
     {
@@ -49,6 +58,7 @@ struct Quadric {
         b1 += q.b1;
         b2 += q.b2;
         c += q.c;
+        area += q.area;
     }
     double Error(Vec3 p) const
     {
@@ -61,11 +71,23 @@ struct Quadric {
 
 enum class PointKind : uint8_t { kInterior, kBorder, kSeam, kLocked };
 
+// What a point may do: its kind and, on a border or seam, its two neighbours along it.
+struct PointClass {
+    PointKind kind = PointKind::kLocked;
+    uint32_t ends[2] = {kNoNeighbour, kNoNeighbour};
+};
+
 // One edge of a fan seen from its point: the neighbour point, the face, and the vertices
 // (wedges) of both ends in that face.
 struct FanEdge {
     uint32_t point, face, wedge, otherWedge;
-    bool matched = false; // incoming edges: an outgoing edge ends where this one starts
+};
+
+// Edges of one fan to or from one neighbour, counted while the fan is classified.
+struct EdgeTally {
+    uint32_t stamp = 0; // the classification that counted them
+    uint32_t in = 0, out = 0;
+    uint32_t twin = 0; // the last incoming edge from the neighbour
 };
 
 struct Candidate {
@@ -73,51 +95,59 @@ struct Candidate {
     uint32_t from, to; // points
 };
 
+constexpr uint32_t kNextCorner[3] = {1, 2, 0};
+constexpr uint32_t kPreviousCorner[3] = {2, 0, 1};
+
 class Simplifier {
 public:
     explicit Simplifier(const SimplifyInput& input);
     CollapseSequence Run();
 
 private:
-    uint32_t Resolve(uint32_t v);
     Vec3 PointPosition(uint32_t point) const { return positions_[point]; }
     Vec3 FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const;
-    void CompactFaces();
-    void BuildFans();
-    // Classifies a point from its current fan; fills the edge lists of the fan.
-    PointKind Classify(uint32_t point, uint32_t ends[2]);
+    // Fills the outgoing and incoming edge lists of the point's current fan.
+    void GatherEdges(uint32_t point);
+    // Classifies a point from its current fan (and leaves its edge lists filled).
+    PointClass Classify(uint32_t point);
+    bool SeamBetween(const FanEdge& in, const FanEdge& out) const;
     void AddBoundaryPlanes();
     bool BestCollapse(uint32_t point, Candidate* best);
     double AttributeDistance(uint32_t a, uint32_t b) const;
     void CollectWeightedComponents();
+    uint32_t NextStamp();
     bool Collapse(uint32_t from, uint32_t to);
 
     const SimplifyInput& in_;
     uint32_t vertexCount_, faceCount_, pointCount_ = 0;
-    std::vector<uint32_t> pointOf_;  // vertex -> point
-    std::vector<Vec3> positions_;    // point -> position
-    std::vector<Quadric> quadrics_;  // point
-    std::vector<float> pointWeight_; // point: largest vertex weight of its wedges
-    std::vector<uint32_t> remap_;    // vertex -> vertex it was moved onto (itself while alive)
-    std::vector<uint32_t> corners_;  // current indices, three per face
-    std::vector<uint8_t> faceAlive_;
-    std::vector<Vec3> originalNormal_;                     // face
-    std::vector<uint32_t> faces_;                          // alive faces at the start of a pass
-    std::vector<uint32_t> fanBegin_, fanEnd_, fanCorners_; // point -> corners 3 f + k at the point
-    std::vector<uint32_t> live_;                           // points with faces, ascending
-    std::vector<uint32_t> touchedPass_;                    // point -> last pass that collapsed onto or from it
-    std::vector<Candidate> best_;                          // point -> its cheapest collapse (to kNoNeighbour: none)
-    std::vector<uint32_t> refused_;                        // points whose best collapse was refused
-    std::vector<uint8_t> stale_;                           // point -> its fan or quadric changed since best_
+    std::vector<uint32_t> pointOf_;     // vertex -> point
+    std::vector<Vec3> positions_;       // point -> position
+    std::vector<Quadric> quadrics_;     // point
+    std::vector<float> pointWeight_;    // point: largest vertex weight of its wedges
+    std::vector<uint32_t> corners_;     // current vertex of every corner, three per face
+    std::vector<Vec3> originalNormal_;  // face
+    std::vector<Vec3> normal_;          // face, as it is now
+    PointFans fans_;                    // point -> corners at the point
+    std::vector<uint32_t> cornerCount_; // point -> corners of faces still alive
+    std::vector<PointClass> class_;     // point
+    std::vector<uint32_t> live_;        // points with faces, ascending
+    std::vector<uint32_t> touchedPass_; // point -> last pass that collapsed onto or from it
+    std::vector<Candidate> best_;       // point -> its cheapest collapse (to kNoNeighbour: none)
+    std::vector<uint32_t> refused_;     // points whose best collapse was refused
+    std::vector<uint8_t> stale_;        // point -> its fan or quadric changed since best_
     std::vector<FanEdge> outgoing_, incoming_;
     struct WeightedComponent {
         VertexComponent component;
         double weight;
     };
     std::vector<WeightedComponent> weighted_; // components whose distance costs something
-    std::vector<uint32_t> scratchA_;
-    std::vector<uint32_t> mark_; // point -> stamp_ while it neighbours the collapsing point
+    std::vector<uint32_t> neighbours_;        // points of the faces of a collapsing point, but itself
+    std::vector<uint32_t> fromCorners_;       // corners of a collapsing point
+    std::vector<Vec3> movedNormals_;          // the normals its faces would have
+    std::vector<uint32_t> mark_;              // point -> a stamp while it is in a set being built
     uint32_t stamp_ = 0;
+    std::vector<EdgeTally> tally_; // neighbour point -> its edges in the fan being classified
+    uint32_t tallyStamp_ = 0;
     double extent_ = 0;
     uint32_t pass_ = 0, step_ = 0, aliveFaces_ = 0, aliveVertices_ = 0;
     CollapseSequence out_;
@@ -143,13 +173,12 @@ Simplifier::Simplifier(const SimplifyInput& input)
         const float w = input.vertexWeights ? input.vertexWeights[v] : 1.0f;
         pointWeight_[pointOf_[v]] = std::max(pointWeight_[pointOf_[v]], std::isfinite(w) ? w : 1.0f);
     }
-    remap_.resize(vertexCount_);
-    std::iota(remap_.begin(), remap_.end(), 0u);
     corners_.assign(input.triangles.indices, input.triangles.indices + size_t(faceCount_) * 3);
-    faceAlive_.assign(faceCount_, 1);
+    fans_ = PointFans(faceCount_, pointCount_, [&](uint32_t c) { return pointOf_[corners_[c]]; });
+    cornerCount_.assign(pointCount_, 0);
+    for (uint32_t v : corners_)
+        ++cornerCount_[pointOf_[v]];
     originalNormal_.resize(faceCount_);
-    faces_.resize(faceCount_);
-    std::iota(faces_.begin(), faces_.end(), 0u);
     for (uint32_t f = 0; f < faceCount_; ++f) {
         const Vec3 a = PointPosition(pointOf_[corners_[3 * f]]);
         const Vec3 b = PointPosition(pointOf_[corners_[3 * f + 1]]);
@@ -161,16 +190,19 @@ Simplifier::Simplifier(const SimplifyInput& input)
             continue;
         const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
         const double d = -(nx * a.x + ny * a.y + nz * a.z);
-        const double area = 0.5 * length * double(in_.weights.position);
-        for (uint32_t k = 0; k < 3; ++k)
-            quadrics_[pointOf_[corners_[3 * f + k]]].AddPlane(nx, ny, nz, d, area);
+        const double area = 0.5 * length;
+        for (uint32_t k = 0; k < 3; ++k) {
+            Quadric& q = quadrics_[pointOf_[corners_[3 * f + k]]];
+            q.AddPlane(nx, ny, nz, d, area * double(in_.weights.position));
+            q.area += area;
+        }
     }
     touchedPass_.assign(pointCount_, 0);
     best_.assign(pointCount_, Candidate{0, 0, kNoNeighbour});
     stale_.assign(pointCount_, 1);
     mark_.assign(pointCount_, 0);
-    fanBegin_.assign(pointCount_, 0);
-    fanEnd_.assign(pointCount_, 0);
+    tally_.resize(pointCount_);
+    class_.resize(pointCount_);
     live_.resize(pointCount_);
     std::iota(live_.begin(), live_.end(), 0u);
     {
@@ -183,21 +215,13 @@ Simplifier::Simplifier(const SimplifyInput& input)
         }
         extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
     }
+    normal_ = originalNormal_;
     CollectWeightedComponents();
     aliveFaces_ = faceCount_;
     aliveVertices_ = vertexCount_;
     out_.parent.assign(vertexCount_, kNeverRemoved);
     out_.vertexStep.assign(vertexCount_, kNeverRemoved);
     out_.faceStep.assign(faceCount_, kNeverRemoved);
-}
-
-uint32_t Simplifier::Resolve(uint32_t v)
-{
-    while (remap_[v] != v) {
-        remap_[v] = remap_[remap_[v]];
-        v = remap_[v];
-    }
-    return v;
 }
 
 Vec3 Simplifier::FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const
@@ -210,126 +234,100 @@ Vec3 Simplifier::FaceNormal(uint32_t f, uint32_t movedPoint, Vec3 movedTo) const
     return Cross(p[1] - p[0], p[2] - p[0]);
 }
 
-void Simplifier::CompactFaces()
-{
-    size_t kept = 0;
-    for (uint32_t f : faces_) {
-        if (!faceAlive_[f])
-            continue;
-        for (uint32_t k = 0; k < 3; ++k)
-            corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
-        faces_[kept++] = f;
-    }
-    faces_.resize(kept);
-}
-
-void Simplifier::BuildFans()
-{
-    // Only the points that still have faces are visited, so that the late passes over a
-    // few hundred faces cost little; a point that drops out keeps an empty fan.
-    for (uint32_t p : live_)
-        fanEnd_[p] = 0;
-    for (uint32_t f : faces_) {
-        for (uint32_t k = 0; k < 3; ++k)
-            ++fanEnd_[pointOf_[corners_[3 * f + k]]];
-    }
-    uint32_t total = 0;
-    size_t kept = 0;
-    for (uint32_t p : live_) {
-        const uint32_t count = fanEnd_[p];
-        fanBegin_[p] = fanEnd_[p] = total;
-        total += count;
-        if (count > 0)
-            live_[kept++] = p;
-    }
-    live_.resize(kept);
-    fanCorners_.resize(total);
-    for (uint32_t f : faces_) {
-        for (uint32_t k = 0; k < 3; ++k)
-            fanCorners_[fanEnd_[pointOf_[corners_[3 * f + k]]]++] = 3 * f + k;
-    }
-}
-
-PointKind Simplifier::Classify(uint32_t point, uint32_t ends[2])
+void Simplifier::GatherEdges(uint32_t point)
 {
     outgoing_.clear();
     incoming_.clear();
-    for (uint32_t i = fanBegin_[point]; i < fanEnd_[point]; ++i) {
-        const uint32_t c = fanCorners_[i], f = c / 3, k = c % 3;
-        if (!faceAlive_[f])
-            continue;
-        // Corners are resolved at the start of every pass, and points are classified only then.
+    fans_.ForEach(point, [&](uint32_t c) {
+        const uint32_t f = c / 3, k = c % 3;
         const uint32_t wedge = corners_[c];
-        const uint32_t next = corners_[3 * f + (k + 1) % 3];
-        const uint32_t prev = corners_[3 * f + (k + 2) % 3];
+        const uint32_t next = corners_[3 * f + kNextCorner[k]];
+        const uint32_t previous = corners_[3 * f + kPreviousCorner[k]];
         outgoing_.push_back({pointOf_[next], f, wedge, next});
-        incoming_.push_back({pointOf_[prev], f, wedge, prev});
-    }
+        incoming_.push_back({pointOf_[previous], f, wedge, previous});
+    });
+}
+
+bool Simplifier::SeamBetween(const FanEdge& in, const FanEdge& out) const
+{
+    return in.wedge != out.wedge || in.otherWedge != out.otherWedge ||
+           in_.attributes[in.face] != in_.attributes[out.face];
+}
+
+PointClass Simplifier::Classify(uint32_t point)
+{
+    GatherEdges(point);
+    PointClass result;
     uint32_t open = 0, seams = 0;
     bool manifold = true;
     auto note = [&](uint32_t& count, uint32_t end) {
         if (count < 2)
-            ends[count] = end;
+            result.ends[count] = end;
         ++count;
     };
-    // One sweep over the pairs: each outgoing edge finds its twin among the incoming edges
-    // (and any edge of the same direction), and marks the incoming edges it matches.
-    const size_t n = outgoing_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const FanEdge& out = outgoing_[i];
-        size_t twin = n;
-        uint32_t twins = 0, sameWay = 0;
-        for (size_t j = 0; j < n; ++j) {
-            const bool isTwin = incoming_[j].point == out.point;
-            if (isTwin) {
-                twin = j;
-                incoming_[j].matched = true;
-            }
-            twins += isTwin;
-            sameWay += outgoing_[j].point == out.point;
-        }
-        if (twins > 1 || sameWay > 1) {
+    // The edges of the fan counted by the neighbour they lead to or come from: an outgoing
+    // edge's twin is the incoming edge from its neighbour, and a second edge either way
+    // makes the point non-manifold.
+    if (++tallyStamp_ == 0) {
+        std::fill(tally_.begin(), tally_.end(), EdgeTally{});
+        tallyStamp_ = 1;
+    }
+    auto tally = [&](uint32_t neighbour) -> EdgeTally& {
+        EdgeTally& t = tally_[neighbour];
+        if (t.stamp != tallyStamp_)
+            t = {tallyStamp_, 0, 0, 0};
+        return t;
+    };
+    for (uint32_t j = 0; j < incoming_.size(); ++j) {
+        EdgeTally& t = tally(incoming_[j].point);
+        ++t.in;
+        t.twin = j;
+    }
+    for (const FanEdge& out : outgoing_)
+        ++tally(out.point).out;
+    for (const FanEdge& out : outgoing_) {
+        const EdgeTally& t = tally_[out.point];
+        if (t.in > 1 || t.out > 1) {
             manifold = false;
-        } else if (twins == 0) {
+        } else if (t.in == 0) {
             note(open, out.point);
-        } else if (incoming_[twin].wedge != out.wedge || incoming_[twin].otherWedge != out.otherWedge ||
-                   in_.attributes[incoming_[twin].face] != in_.attributes[out.face]) {
+        } else if (SeamBetween(incoming_[t.twin], out)) {
             note(seams, out.point);
         }
     }
-    for (size_t j = 0; j < n; ++j) {
-        if (!incoming_[j].matched)
-            note(open, incoming_[j].point);
+    for (const FanEdge& in : incoming_) {
+        if (tally_[in.point].out == 0)
+            note(open, in.point);
     }
-    if (!manifold)
-        return PointKind::kLocked;
-    if (open == 0 && seams == 0)
-        return PointKind::kInterior;
-    if (open == 2 && seams == 0)
-        return PointKind::kBorder;
-    if (open == 0 && seams == 2)
-        return PointKind::kSeam;
-    return PointKind::kLocked;
+    if (!manifold) {
+        result.kind = PointKind::kLocked;
+    } else if (open == 0 && seams == 0) {
+        result.kind = PointKind::kInterior;
+    } else if (open == 2 && seams == 0) {
+        result.kind = PointKind::kBorder;
+    } else if (open == 0 && seams == 2) {
+        result.kind = PointKind::kSeam;
+    }
+    return result;
 }
 
 void Simplifier::AddBoundaryPlanes()
 {
-    const double weight = kBoundaryPlaneWeight * double(in_.weights.boundary) * double(in_.weights.position);
+    const double weight = double(in_.weights.boundary) * double(in_.weights.position);
     if (!(weight > 0))
         return;
-    uint32_t ends[2];
     for (uint32_t p = 0; p < pointCount_; ++p) {
         // An interior point has neither open nor seam edges.
-        if (Classify(p, ends) == PointKind::kInterior)
+        if (class_[p].kind == PointKind::kInterior)
             continue;
+        GatherEdges(p);
         for (const FanEdge& out : outgoing_) {
             bool open = true, seam = false;
             for (const FanEdge& in : incoming_) {
                 if (in.point != out.point)
                     continue;
                 open = false;
-                seam = in.wedge != out.wedge || in.otherWedge != out.otherWedge ||
-                       in_.attributes[in.face] != in_.attributes[out.face];
+                seam = SeamBetween(in, out);
             }
             if (!open && !seam)
                 continue;
@@ -344,7 +342,7 @@ void Simplifier::AddBoundaryPlanes()
             const double d = -(nx * a.x + ny * a.y + nz * a.z);
             // Weighted by the edge's length against the mesh's size, so that short borders hold
             // as firmly, relative to their faces, as long ones.
-            const double w = weight * Length(edge) * extent_;
+            const double w = (open ? kBorderPlaneWeight : kSeamPlaneWeight) * weight * Length(edge) * extent_;
             quadrics_[p].AddPlane(nx, ny, nz, d, w);
             quadrics_[out.point].AddPlane(nx, ny, nz, d, w);
         }
@@ -401,41 +399,69 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
 
 bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
 {
-    uint32_t ends[2];
-    const PointKind kind = Classify(point, ends);
-    if (kind == PointKind::kLocked || outgoing_.empty())
+    const PointClass& pointClass = class_[point];
+    if (pointClass.kind == PointKind::kLocked)
         return false;
-    double fanArea = 0;
-    if (!weighted_.empty()) {
-        for (const FanEdge& e : outgoing_)
-            fanArea += 0.5 * Length(originalNormal_[e.face]);
-    }
+    const Quadric& quadric = quadrics_[point];
+    const Vec3 position = PointPosition(point);
     double bestCost = INFINITY;
     uint32_t bestTarget = kNoNeighbour;
-    auto consider = [&](const FanEdge& e) {
-        if (kind != PointKind::kInterior && e.point != ends[0] && e.point != ends[1])
-            return;
-        const Vec3 target = PointPosition(e.point);
-        const Vec3 d = target - PointPosition(point);
-        double cost = quadrics_[point].Error(target);
-        if (fanArea > 0)
-            cost += fanArea * Dot(d, d) * AttributeDistance(e.wedge, e.otherWedge);
+    // attributes: what moving the point's vertices onto the target's costs per squared step.
+    auto consider = [&](uint32_t target, double attributes) {
+        const Vec3 to = PointPosition(target);
+        const Vec3 d = to - position;
+        double cost = quadric.Error(to) + Dot(d, d) * attributes;
+        // Per unit of the area the point stands for: a mean squared distance, comparable
+        // between points of large and small faces, as the largest distance is.
+        if (quadric.area > 0)
+            cost /= quadric.area;
         cost *= pointWeight_[point];
         if (cost < bestCost) {
             bestCost = cost;
-            bestTarget = e.point;
+            bestTarget = target;
         }
     };
-    for (const FanEdge& e : outgoing_)
-        consider(e);
-    if (kind == PointKind::kBorder) {
-        for (const FanEdge& e : incoming_)
-            consider(e);
+    const bool interior = pointClass.kind == PointKind::kInterior;
+    if (weighted_.empty()) {
+        // Only the two points decide the cost: an interior point tries each neighbour once
+        // (the end of each of its outgoing edges), a border or seam point its two
+        // neighbours along the border or seam.
+        if (interior) {
+            fans_.ForEach(point, [&](uint32_t c) { consider(pointOf_[corners_[c - c % 3 + kNextCorner[c % 3]]], 0); });
+        } else {
+            for (uint32_t end : pointClass.ends)
+                consider(end, 0);
+        }
+    } else {
+        // Attribute costs depend on the vertices of each edge: every edge is tried.
+        GatherEdges(point);
+        double fanArea = 0;
+        for (const FanEdge& e : outgoing_)
+            fanArea += 0.5 * Length(originalNormal_[e.face]);
+        auto considerEdge = [&](const FanEdge& e) {
+            if (interior || e.point == pointClass.ends[0] || e.point == pointClass.ends[1])
+                consider(e.point, fanArea * AttributeDistance(e.wedge, e.otherWedge));
+        };
+        for (const FanEdge& e : outgoing_)
+            considerEdge(e);
+        if (pointClass.kind == PointKind::kBorder) {
+            for (const FanEdge& e : incoming_)
+                considerEdge(e);
+        }
     }
     if (bestTarget == kNoNeighbour || !std::isfinite(bestCost))
         return false;
     *best = {float(bestCost), point, bestTarget};
     return true;
+}
+
+uint32_t Simplifier::NextStamp()
+{
+    if (++stamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0u);
+        stamp_ = 1;
+    }
+    return stamp_;
 }
 
 bool Simplifier::Collapse(uint32_t from, uint32_t to)
@@ -448,59 +474,67 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     };
     WedgeMove moves[8];
     uint32_t moveCount = 0;
-    uint32_t removed[8];
+    uint32_t removed[8], farCorner[8];
     uint32_t removedCount = 0;
-    scratchA_.clear(); // neighbour points of `from`
-    const Vec3 target = PointPosition(to);
-    for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
-        const uint32_t f = fanCorners_[i] / 3;
-        if (!faceAlive_[f])
-            continue;
-        uint32_t wedgeFrom = kNoNeighbour, wedgeTo = kNoNeighbour;
+    bool possible = true;
+    neighbours_.clear();
+    fromCorners_.clear();
+    fans_.ForEach(from, [&](uint32_t c) {
+        fromCorners_.push_back(c);
+        const uint32_t f = c / 3;
+        uint32_t wedgeTo = kNoNeighbour, far = kNoNeighbour;
         for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t v = corners_[3 * f + k] = Resolve(corners_[3 * f + k]);
+            const uint32_t v = corners_[3 * f + k];
             const uint32_t p = pointOf_[v];
-            if (p == from)
-                wedgeFrom = v;
-            if (p == to)
+            if (p == to) {
                 wedgeTo = v;
+            } else if (p != from) {
+                far = p;
+            }
             if (p != from)
-                scratchA_.push_back(p);
+                neighbours_.push_back(p);
         }
-        if (wedgeTo == kNoNeighbour)
-            continue;
-        if (removedCount == 8)
-            return false;
+        if (wedgeTo == kNoNeighbour || !possible)
+            return;
+        if (removedCount == 8) {
+            possible = false;
+            return;
+        }
+        farCorner[removedCount] = far;
         removed[removedCount++] = f;
-        bool known = false;
+        const uint32_t wedgeFrom = corners_[c];
         for (uint32_t m = 0; m < moveCount; ++m) {
             if (moves[m].from != wedgeFrom)
                 continue;
-            if (moves[m].to != wedgeTo)
-                return false; // one wedge would split over two
-            known = true;
+            possible &= moves[m].to == wedgeTo; // else one wedge would split over two
+            return;
         }
-        if (!known) {
-            if (moveCount == 8)
-                return false;
-            moves[moveCount++] = {wedgeFrom, wedgeTo};
+        if (moveCount == 8) {
+            possible = false;
+            return;
         }
-    }
-    if (removedCount == 0)
+        moves[moveCount++] = {wedgeFrom, wedgeTo};
+    });
+    if (!possible || removedCount == 0)
         return false;
+    auto movedWedge = [&](uint32_t wedge) {
+        for (uint32_t m = 0; m < moveCount; ++m) {
+            if (moves[m].from == wedge)
+                return moves[m].to;
+        }
+        return kNoNeighbour;
+    };
     // Every face that stays must have its wedge of `from` moved, and must not turn over.
-    for (uint32_t i = fanBegin_[from]; i < fanEnd_[from]; ++i) {
-        const uint32_t c = fanCorners_[i], f = c / 3;
-        if (!faceAlive_[f] || std::find(removed, removed + removedCount, f) != removed + removedCount)
+    const Vec3 target = PointPosition(to);
+    movedNormals_.resize(fromCorners_.size());
+    for (size_t i = 0; i < fromCorners_.size(); ++i) {
+        const uint32_t c = fromCorners_[i], f = c / 3;
+        if (std::find(removed, removed + removedCount, f) != removed + removedCount)
             continue;
-        const uint32_t wedge = corners_[c];
-        bool moved = false;
-        for (uint32_t m = 0; m < moveCount; ++m)
-            moved |= moves[m].from == wedge;
-        if (!moved)
+        if (movedWedge(corners_[c]) == kNoNeighbour)
             return false;
-        const Vec3 before = FaceNormal(f, kNoNeighbour, target);
-        const Vec3 after = FaceNormal(f, from, target);
+        const Vec3 before = normal_[f];
+        const Vec3 after = movedNormals_[i] = FaceNormal(f, from, target);
         if (Dot(before, before) > 0 &&
             Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after)))
             return false;
@@ -515,72 +549,83 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         return false;
     // Link condition: the only neighbours `from` and `to` share are the far corners of the
     // removed faces, else the collapse would pinch the surface.
-    if (++stamp_ == 0) {
-        std::fill(mark_.begin(), mark_.end(), 0u);
-        stamp_ = 1;
-    }
-    for (uint32_t p : scratchA_)
-        mark_[p] = stamp_;
+    const uint32_t linkStamp = NextStamp();
+    for (uint32_t p : neighbours_)
+        mark_[p] = linkStamp;
     uint32_t shared = 0;
-    for (uint32_t i = fanBegin_[to]; i < fanEnd_[to]; ++i) {
-        const uint32_t f = fanCorners_[i] / 3;
-        if (!faceAlive_[f])
-            continue;
+    fans_.ForEach(to, [&](uint32_t c) {
+        const uint32_t f = c / 3;
         for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t p = pointOf_[Resolve(corners_[3 * f + k])];
-            if (p == to || p == from || mark_[p] != stamp_)
+            const uint32_t p = pointOf_[corners_[3 * f + k]];
+            if (p == to || p == from || mark_[p] != linkStamp)
                 continue;
             ++shared;
             mark_[p] = 0; // counted once
         }
-    }
-    uint32_t farCorners[8];
+    });
     uint32_t farCount = 0;
-    for (uint32_t r = 0; r < removedCount; ++r) {
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t p = pointOf_[corners_[3 * removed[r] + k]];
-            if (p != from && p != to && std::find(farCorners, farCorners + farCount, p) == farCorners + farCount) {
-                farCorners[farCount++] = p;
-            }
-        }
-    }
+    for (uint32_t r = 0; r < removedCount; ++r)
+        farCount += std::find(farCorner, farCorner + r, farCorner[r]) == farCorner + r;
     if (shared != farCount)
         return false;
 
     for (uint32_t m = 0; m < moveCount; ++m) {
-        remap_[moves[m].from] = moves[m].to;
         out_.parent[moves[m].from] = moves[m].to;
         out_.vertexStep[moves[m].from] = step_;
     }
     for (uint32_t r = 0; r < removedCount; ++r) {
-        faceAlive_[removed[r]] = 0;
+        fans_.RemoveFace(removed[r]);
         out_.faceStep[removed[r]] = step_;
+        --cornerCount_[farCorner[r]];
     }
+    for (size_t i = 0; i < fromCorners_.size(); ++i) {
+        const uint32_t c = fromCorners_[i];
+        if (fans_.FaceAlive(c / 3)) {
+            corners_[c] = movedWedge(corners_[c]);
+            normal_[c / 3] = movedNormals_[i];
+        }
+    }
+    fans_.Merge(from, to);
+    cornerCount_[to] += cornerCount_[from] - 2 * removedCount;
+    cornerCount_[from] = 0;
+    best_[from].to = kNoNeighbour;
     // The points of the moved fan see new faces, and `to` a new quadric.
-    for (uint32_t p : scratchA_)
+    for (uint32_t p : neighbours_)
         stale_[p] = 1;
-    stale_[to] = 1;
     quadrics_[to].Add(quadrics_[from]);
     pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
     touchedPass_[from] = touchedPass_[to] = pass_;
     aliveFaces_ -= removedCount;
     aliveVertices_ -= moveCount;
     ++step_;
+    // An interior point stays interior: its faces share one wedge and one attribute id, so
+    // the edges that a collapse joins at it match. Only border, seam and locked points that
+    // saw the fan change are classified again.
+    const uint32_t classStamp = NextStamp();
+    for (uint32_t p : neighbours_) {
+        if (mark_[p] == classStamp || class_[p].kind == PointKind::kInterior)
+            continue;
+        mark_[p] = classStamp;
+        class_[p] = Classify(p);
+    }
     return true;
 }
 
 CollapseSequence Simplifier::Run()
 {
-    BuildFans();
+    for (uint32_t p = 0; p < pointCount_; ++p)
+        class_[p] = Classify(p);
     AddBoundaryPlanes();
     std::vector<Candidate> candidates;
     uint32_t performedSinceRetry = 0;
     while (aliveFaces_ > in_.minFaces && aliveVertices_ > in_.minVertices) {
         ++pass_;
-        CompactFaces();
-        BuildFans();
         candidates.clear();
+        size_t kept = 0;
         for (uint32_t p : live_) {
+            if (cornerCount_[p] == 0)
+                continue; // collapsed, or left without faces
+            live_[kept++] = p;
             if (stale_[p]) {
                 stale_[p] = 0;
                 if (!BestCollapse(p, &best_[p]))
@@ -589,6 +634,7 @@ CollapseSequence Simplifier::Run()
             if (best_[p].to != kNoNeighbour)
                 candidates.push_back(best_[p]);
         }
+        live_.resize(kept);
         if (candidates.empty())
             break;
         auto cheaper = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };

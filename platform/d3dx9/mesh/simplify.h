@@ -48,7 +48,9 @@ struct CollapseSequence {
 
 // Collapses edges, cheapest first, in passes of independent collapses (Garland and
 // Heckbert, "Surface Simplification Using Quadric Error Metrics", 1997, with half-edge
-// collapses so that no vertex is moved or made). Rules that keep the surface:
+// collapses so that no vertex is moved or made). A collapse costs the quadric error of
+// the point that moves per unit of the face area its quadric gathered. Rules that keep
+// the surface:
 // - a point inside the surface may move onto any neighbour;
 // - a point on an open border moves only along the border, and a point on a seam (where
 //   texture coordinates, normals or attribute ids change between neighbouring faces) only

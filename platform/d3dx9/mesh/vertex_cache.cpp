@@ -8,6 +8,13 @@
 
 namespace corvane::mesh {
 
+namespace {
+
+// The FIFO post-transform cache the face order is made for, as on Direct3D 9 hardware.
+constexpr unsigned kCacheSize = 16;
+
+} // namespace
+
 std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* attributes, uint32_t vertexCount,
                                 bool forCache)
 {
@@ -19,35 +26,47 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
     }
     if (!forCache)
         return order;
-    std::vector<uint32_t> runIndices, optimized;
+    // Each run of one attribute id is ordered on its own, over a numbering of its own
+    // vertices, so that many runs cost no more than one.
+    std::vector<uint32_t> localOf(vertexCount, kNoNeighbour), globalOf, runIndices, optimized, start, byFirst, newRun;
     for (size_t first = 0; first < order.size();) {
         size_t last = first + 1;
         while (last < order.size() && attributes[order[last]] == attributes[order[first]])
             ++last;
-        runIndices.resize((last - first) * 3);
-        for (size_t i = first; i < last; ++i) {
-            std::copy_n(triangles.indices + 3 * size_t(order[i]), 3, runIndices.begin() + 3 * (i - first));
+        const size_t runFaces = last - first;
+        runIndices.resize(runFaces * 3);
+        globalOf.clear();
+        for (size_t i = 0; i < runFaces; ++i) {
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t v = triangles.indices[3 * size_t(order[first + i]) + k];
+                if (localOf[v] == kNoNeighbour) {
+                    localOf[v] = uint32_t(globalOf.size());
+                    globalOf.push_back(v);
+                }
+                runIndices[3 * i + k] = localOf[v];
+            }
         }
+        for (uint32_t v : globalOf)
+            localOf[v] = kNoNeighbour;
+        const uint32_t runVertices = uint32_t(globalOf.size());
         optimized.resize(runIndices.size());
-        meshopt_optimizeVertexCache(optimized.data(), runIndices.data(), runIndices.size(), vertexCount);
+        meshopt_optimizeVertexCacheFifo(optimized.data(), runIndices.data(), runIndices.size(), runVertices,
+                                        kCacheSize);
         // meshoptimizer returns the faces' indices unchanged but reordered: find each output
         // face among the run's faces of its first vertex (faces with equal indices are
         // interchangeable, so each is taken once).
-        const size_t runFaces = last - first;
-        std::vector<uint32_t> start(size_t(vertexCount) + 1, 0);
+        start.assign(size_t(runVertices) + 1, 0);
         for (size_t f = 0; f < runFaces; ++f)
             ++start[runIndices[3 * f] + 1];
         std::partial_sum(start.begin(), start.end(), start.begin());
-        std::vector<uint32_t> byFirst(runFaces);
-        {
-            std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-            for (size_t f = 0; f < runFaces; ++f)
-                byFirst[fill[runIndices[3 * f]]++] = uint32_t(f);
-        }
-        std::vector<uint32_t> newRun(runFaces);
+        byFirst.resize(runFaces);
+        for (size_t f = 0; f < runFaces; ++f)
+            byFirst[start[runIndices[3 * f]]++] = uint32_t(f);
+        // start[v] now ends the faces of v; they begin where those of v - 1 end.
+        newRun.resize(runFaces);
         for (size_t i = 0; i < runFaces; ++i) {
             const uint32_t* wanted = &optimized[3 * i];
-            for (uint32_t k = start[wanted[0]]; k < start[wanted[0] + 1]; ++k) {
+            for (uint32_t k = wanted[0] == 0 ? 0 : start[wanted[0] - 1]; k < start[wanted[0]]; ++k) {
                 const uint32_t f = byFirst[k];
                 if (f == kNoNeighbour || runIndices[3 * f + 1] != wanted[1] || runIndices[3 * f + 2] != wanted[2])
                     continue;

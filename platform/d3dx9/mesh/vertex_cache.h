@@ -13,8 +13,9 @@
 namespace corvane::mesh {
 
 // New face order (new face -> old face): faces sorted by attribute id, stable, and, when
-// forCache is set, each attribute's faces ordered for a vertex cache (Forsyth's
-// "Linear-speed vertex cache optimisation", 2006, as meshoptimizer implements it).
+// forCache is set, each attribute's faces ordered for a 16-entry FIFO vertex cache
+// (Sander, Nehab and Barczak, "Fast Triangle Reordering for Vertex Locality and Reduced
+// Overdraw", 2007, as meshoptimizer implements it).
 std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* attributes, uint32_t vertexCount,
                                 bool forCache);
 

@@ -1,9 +1,12 @@
-// Welding by cell hashing on the position and a full component comparison of the
-// candidates the cells give.
+// Welding by exact positions first: vertices of one position form a group, the groups
+// within the tolerance of each group are found once (by cell hashing), and each vertex
+// compares its components only with the kept vertices of those groups.
 #include "platform/d3dx9/mesh/weld.h"
 
 #include <cmath>
+#include <optional>
 
+#include "platform/d3dx9/mesh/adjacency.h"
 #include "platform/d3dx9/mesh/position_grid.h"
 
 namespace corvane::mesh {
@@ -58,23 +61,62 @@ bool FourthCoordinateMatches(const uint8_t* a, const uint8_t* b, const VertexLay
 
 std::vector<uint32_t> WeldMap(const VertexArray& vertices, const VertexLayout& layout, const WeldOptions& options)
 {
-    std::vector<uint32_t> map(vertices.count);
+    const uint32_t count = vertices.count;
     const float positionTolerance = options.tolerances[kTolerancePosition];
-    PositionGrid grid(vertices, positionTolerance);
-    for (uint32_t v = 0; v < vertices.count; ++v) {
-        const uint8_t* data = vertices.data + size_t(v) * vertices.stride;
-        const uint32_t found = grid.Find(vertices.Position(v), [&](uint32_t candidate) {
-            const uint8_t* other = vertices.data + size_t(candidate) * vertices.stride;
-            if (!FourthCoordinateMatches(data, other, layout, positionTolerance))
-                return false;
-            return options.positionOnly || ComponentsMatch(data, other, layout, options);
-        });
-        if (found == kNoNeighbour) {
-            map[v] = v;
-            grid.Add(v);
-        } else {
-            map[v] = found;
+    // Groups of one exact position, each named by its first vertex.
+    const std::vector<uint32_t> group = PointRepsByPosition(vertices, 0.0f);
+    // The groups within the tolerance of each group, itself among them.
+    std::vector<uint32_t> nearBegin(size_t(count) + 1, 0), near;
+    {
+        std::optional<PositionGrid> grid;
+        if (positionTolerance > 0) {
+            uint32_t firsts = 0;
+            for (uint32_t v = 0; v < count; ++v)
+                firsts += group[v] == v;
+            grid.emplace(vertices, positionTolerance, firsts);
+            for (uint32_t v = 0; v < count; ++v) {
+                if (group[v] == v)
+                    grid->Add(v);
+            }
         }
+        for (uint32_t v = 0; v < count; ++v) {
+            nearBegin[v] = uint32_t(near.size());
+            if (group[v] != v || !IsFinite(vertices.Position(v)))
+                continue;
+            if (grid) {
+                grid->ForEachNear(vertices.Position(v), [&](uint32_t g) { near.push_back(g); });
+            } else {
+                near.push_back(v);
+            }
+        }
+        nearBegin[count] = uint32_t(near.size());
+    }
+    // The vertices kept so far in each group, in index order.
+    std::vector<uint32_t> firstKept(count, kNoNeighbour), lastKept(count, kNoNeighbour), nextKept(count, kNoNeighbour);
+    std::vector<uint32_t> map(count);
+    for (uint32_t v = 0; v < count; ++v) {
+        map[v] = v;
+        const uint32_t g = group[v];
+        if (!IsFinite(vertices.Position(v)))
+            continue; // never joined
+        const uint8_t* data = vertices.data + size_t(v) * vertices.stride;
+        uint32_t best = kNoNeighbour;
+        for (uint32_t i = nearBegin[g]; i < nearBegin[g + 1]; ++i) {
+            for (uint32_t k = firstKept[near[i]]; k < best; k = nextKept[k]) {
+                const uint8_t* other = vertices.data + size_t(k) * vertices.stride;
+                if (FourthCoordinateMatches(data, other, layout, positionTolerance) &&
+                    (options.positionOnly || ComponentsMatch(data, other, layout, options))) {
+                    best = k;
+                    break;
+                }
+            }
+        }
+        if (best != kNoNeighbour) {
+            map[v] = best;
+            continue;
+        }
+        (lastKept[g] == kNoNeighbour ? firstKept[g] : nextKept[lastKept[g]]) = v;
+        lastKept[g] = v;
     }
     return map;
 }

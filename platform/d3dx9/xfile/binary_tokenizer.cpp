@@ -2,6 +2,7 @@
 // anything is read or allocated.
 #include "platform/d3dx9/xfile/binary_tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace corvane::xfile {
@@ -186,6 +187,45 @@ bool BinaryTokenizer::ReadFloat(float& value)
         cursor += 4;
     }
     --listLeft;
+    return true;
+}
+
+bool BinaryTokenizer::ReadIntegers(uint32_t* values, size_t count)
+{
+    while (count > 0) {
+        if (!OpenList() || listKind != ListKind::Integers)
+            return false;
+        // An open list's values lie within the bytes (checked when it was opened).
+        const size_t run = std::min<size_t>(count, listLeft);
+        std::memcpy(values, cursor, run * 4);
+        cursor += run * 4;
+        listLeft -= static_cast<uint32_t>(run);
+        values += run;
+        count -= run;
+    }
+    return true;
+}
+
+bool BinaryTokenizer::ReadFloats(float* values, size_t count)
+{
+    while (count > 0) {
+        if (!OpenList())
+            return false;
+        if (listKind != ListKind::Floats || floatBytes != 4) {
+            // Integers and 64-bit floats are converted one by one.
+            if (!ReadFloat(*values))
+                return false;
+            ++values;
+            --count;
+            continue;
+        }
+        const size_t run = std::min<size_t>(count, listLeft);
+        std::memcpy(values, cursor, run * 4);
+        cursor += run * 4;
+        listLeft -= static_cast<uint32_t>(run);
+        values += run;
+        count -= run;
+    }
     return true;
 }
 

@@ -22,6 +22,9 @@ public:
     bool ReadInteger(uint32_t& value) override;
     bool ReadFloat(float& value) override;
     bool ReadString(std::string& value) override;
+    // Whole runs of a list are copied at once.
+    bool ReadIntegers(uint32_t* values, size_t count) override;
+    bool ReadFloats(float* values, size_t count) override;
     size_t RemainingBytes() const override { return static_cast<size_t>(limit - cursor); }
     size_t MinimumValueBytes() const override { return 4; }
 

@@ -96,13 +96,7 @@ bool Parser::ReadCount(uint32_t& count, size_t valuesPerItem)
     return count <= in.RemainingBytes() / (in.MinimumValueBytes() * valuesPerItem);
 }
 
-bool Parser::ReadFloats(float* values, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (!in.ReadFloat(values[i]))
-            return false;
-    return true;
-}
+bool Parser::ReadFloats(float* values, size_t count) { return in.ReadFloats(values, count); }
 
 bool Parser::ReadFloatArray(std::vector<float>& values, uint32_t count, size_t width)
 {
@@ -270,11 +264,13 @@ bool Parser::ParseMesh(MeshData& mesh)
         if (!ReadCount(cornerCount, 1) || cornerCount < 3)
             return false;
         raw.faceStarts.push_back(static_cast<uint32_t>(raw.corners.size()));
-        for (uint32_t c = 0; c < cornerCount; ++c) {
-            uint32_t index = 0;
-            if (!in.ReadInteger(index) || index >= raw.vertexCount)
+        const size_t first = raw.corners.size();
+        raw.corners.resize(first + cornerCount);
+        if (!in.ReadIntegers(raw.corners.data() + first, cornerCount))
+            return false;
+        for (size_t c = first; c < raw.corners.size(); ++c) {
+            if (raw.corners[c] >= raw.vertexCount)
                 return false;
-            raw.corners.push_back(index);
         }
     }
     raw.faceStarts.push_back(static_cast<uint32_t>(raw.corners.size()));
@@ -316,9 +312,12 @@ bool Parser::ParseMeshNormals(RawMesh& raw)
         uint32_t cornerCount = 0;
         if (!in.ReadInteger(cornerCount) || cornerCount != raw.faceStarts[f + 1] - raw.faceStarts[f])
             return false;
-        for (uint32_t c = raw.faceStarts[f]; c < raw.faceStarts[f + 1]; ++c)
-            if (!in.ReadInteger(raw.normalCorners[c]) || raw.normalCorners[c] >= normalCount)
+        if (!in.ReadIntegers(raw.normalCorners.data() + raw.faceStarts[f], cornerCount))
+            return false;
+        for (uint32_t c = raw.faceStarts[f]; c < raw.faceStarts[f + 1]; ++c) {
+            if (raw.normalCorners[c] >= normalCount)
                 return false;
+        }
     }
     return SkipChildren();
 }

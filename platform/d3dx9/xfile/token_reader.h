@@ -61,6 +61,24 @@ public:
     virtual bool ReadInteger(uint32_t& value) = 0;
     virtual bool ReadFloat(float& value) = 0;
     virtual bool ReadString(std::string& value) = 0;
+    // count values read as ReadInteger and ReadFloat would read them one by one; false as
+    // soon as one of them fails.
+    virtual bool ReadIntegers(uint32_t* values, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (!ReadInteger(values[i]))
+                return false;
+        }
+        return true;
+    }
+    virtual bool ReadFloats(float* values, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (!ReadFloat(values[i]))
+                return false;
+        }
+        return true;
+    }
 
     // Bytes not yet consumed: the bound on how many values the rest can still hold.
     virtual size_t RemainingBytes() const = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <set>
 
 #include "platform/d3d9.h"
@@ -134,6 +135,44 @@ TEST(WeldTest, EveryVertexJoinsItsLowestMatchNotAChain)
     EXPECT_EQ(map, (std::vector<uint32_t>{0, 0, 2, 3}));
 }
 
+TEST(WeldTest, EveryVertexJoinsTheFirstKeptVertexItMatches)
+{
+    // Many vertices of one position with a few normals and texture coordinates, positions
+    // moved by less and by more than the tolerance, some not finite; against the plain
+    // rule, vertex by vertex over the kept ones.
+    const VertexLayout layout = LayoutOfFVF(kWeldFVF);
+    std::mt19937 random(11);
+    std::vector<WeldVertex> vertices;
+    for (int i = 0; i < 2000; ++i) {
+        WeldVertex v{float(random() % 4), float(random() % 3), 0, 0, 0, 1, 0xFF808080u, float(random() % 2), 0};
+        if (random() % 3 == 0)
+            v.x += random() % 2 ? 0.0006f : 0.002f;
+        if (random() % 4 == 0)
+            v.nx = 0.0015f * float(random() % 3);
+        if (random() % 150 == 0)
+            v.z = NAN;
+        vertices.push_back(v);
+    }
+    auto within = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
+    for (const float tolerance : {0.0f, 0.001f}) {
+        WeldOptions options = Tolerances(tolerance);
+        std::vector<uint32_t> expected(vertices.size());
+        for (uint32_t v = 0; v < vertices.size(); ++v) {
+            const WeldVertex& a = vertices[v];
+            expected[v] = v;
+            for (uint32_t k = 0; k < v && std::isfinite(a.z); ++k) {
+                const WeldVertex& b = vertices[k];
+                if (expected[k] == k && within(a.x, b.x, tolerance) && within(a.y, b.y, tolerance) &&
+                    within(a.z, b.z, tolerance) && within(a.nx, b.nx, tolerance) && within(a.u, b.u, tolerance)) {
+                    expected[v] = k;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(WeldMap(View(vertices), layout, options), expected) << "tolerance " << tolerance;
+    }
+}
+
 TEST(WeldTest, NonFinitePositionsStayAlone)
 {
     const VertexLayout layout = LayoutOfFVF(D3DFVF_XYZ);
@@ -195,6 +234,114 @@ TEST(AdjacencyTest, EpsilonJoinsSplitVerticesAndZeroDoesNot)
     EXPECT_EQ(adjacency, std::vector<uint32_t>(6, kNoNeighbour));
 }
 
+TEST(AdjacencyTest, EachEdgePairsWithTheNextUnpairedEdgeTheOtherWay)
+{
+    // Random faces over few points: edges shared by many faces in both directions, faces
+    // with two corners at one point, and one point of very many edges (past the length
+    // at which a bucket is sorted); against the plain rule over all corners.
+    std::mt19937 random(5);
+    std::vector<uint32_t> reps(40);
+    for (uint32_t v = 0; v < reps.size(); ++v)
+        reps[v] = v < 30 ? v : v - 30; // vertices 30..39 are further vertices of points 0..9
+    std::vector<uint32_t> indices;
+    for (int f = 0; f < 600; ++f) {
+        const uint32_t hub = f % 3 == 0 ? 0 : uint32_t(random() % 40);
+        indices.insert(indices.end(), {hub, uint32_t(random() % 40), uint32_t(random() % 40)});
+    }
+    const TriangleArray triangles{indices.data(), uint32_t(indices.size() / 3)};
+    std::vector<uint32_t> adjacency(indices.size());
+    AdjacencyFromPointReps(triangles, reps, adjacency.data());
+
+    std::vector<uint32_t> expected(indices.size(), kNoNeighbour);
+    auto ends = [&](size_t c) { return std::pair{reps[indices[c]], reps[indices[c - c % 3 + (c % 3 + 1) % 3]]}; };
+    for (size_t x = 0; x < indices.size(); ++x) {
+        const auto [a, b] = ends(x);
+        if (a == b || expected[x] != kNoNeighbour)
+            continue;
+        for (size_t y = x + 1; y < indices.size(); ++y) {
+            const auto [c, d] = ends(y);
+            if (c == b && d == a && expected[y] == kNoNeighbour && y / 3 != x / 3) {
+                expected[x] = uint32_t(y / 3);
+                expected[y] = uint32_t(x / 3);
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(adjacency, expected);
+}
+
+TEST(AdjacencyTest, SaysWhenThePairingDependsOnTheFaceOrder)
+{
+    // A fan of 20 faces around point 0 (its edges go past the bucket length that is
+    // sorted) and a lone face over points 21..23; then repeats of one face of each.
+    std::vector<uint32_t> fan;
+    for (uint32_t k = 0; k < 20; ++k)
+        fan.insert(fan.end(), {0, 1 + k, 1 + (k + 1) % 20});
+    fan.insert(fan.end(), {21, 22, 23});
+    std::vector<uint32_t> reps(24);
+    std::iota(reps.begin(), reps.end(), 0u);
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> extra;
+        bool followsFaces;
+    } cases[] = {
+        {"a closed fan and a lone face", {}, true},
+        {"the back of the lone face", {23, 22, 21}, true},
+        {"a repeat of the lone face", {22, 23, 21}, false},
+        {"a repeat of a face of the fan", {0, 1, 2}, false},
+        {"a second face on a spoke of the fan, the same way", {0, 1, 21}, false},
+        {"a face from the hub to the lone face, against it", {0, 22, 21}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> indices = fan;
+        indices.insert(indices.end(), c.extra.begin(), c.extra.end());
+        std::vector<uint32_t> adjacency(indices.size());
+        EXPECT_EQ(AdjacencyFromPointReps({indices.data(), uint32_t(indices.size() / 3)}, reps, adjacency.data()),
+                  c.followsFaces)
+            << c.what;
+    }
+}
+
+TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
+{
+    // Positions on a coarse lattice (many exact repeats, -0 among them), some moved by
+    // less and some by more than the tolerance, a few not finite.
+    std::mt19937 random(3);
+    std::vector<PositionOnly> positions;
+    for (int i = 0; i < 3000; ++i) {
+        PositionOnly p{float(random() % 6), float(random() % 5) - 2.0f, float(random() % 4) * 0.0f};
+        if (random() % 4 == 0)
+            p.z = -0.0f;
+        if (random() % 3 == 0)
+            p.x += (random() % 2 ? 0.06f : 0.2f) * (random() % 2 ? 1.0f : -1.0f);
+        if (random() % 200 == 0)
+            p.y = NAN;
+        positions.push_back(p);
+    }
+    for (float tolerance : {0.0f, 0.1f, 0.25f}) {
+        const std::vector<uint32_t> reps = PointRepsByPosition(View(positions), tolerance);
+        std::vector<uint32_t> expected(positions.size());
+        std::vector<uint32_t> found; // points so far
+        for (uint32_t v = 0; v < positions.size(); ++v) {
+            const PositionOnly& p = positions[v];
+            expected[v] = v;
+            if (!std::isfinite(p.y)) // stands alone, found by no one
+                continue;
+            for (uint32_t r : found) {
+                const PositionOnly& q = positions[r];
+                if (std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance &&
+                    std::fabs(p.z - q.z) <= tolerance) {
+                    expected[v] = r;
+                    break;
+                }
+            }
+            if (expected[v] == v)
+                found.push_back(v);
+        }
+        EXPECT_EQ(reps, expected) << "tolerance " << tolerance;
+    }
+}
+
 TEST(AdjacencyTest, PointRepsFromAdjacencyJoinTheEndsOfSharedEdges)
 {
     const std::vector<uint32_t> indices = {0, 1, 2, 4, 3, 5};
@@ -252,6 +399,25 @@ TEST(ValidateTest, FindsEachKindOfProblem)
                   std::string::npos)
             << c.what;
     }
+}
+
+TEST(ValidateTest, RepeatedFacesAreJudgedAgainstTheFirstFaceOfTheirPoints)
+{
+    // Vertices 4 and 5 are further vertices of points 0 and 1.
+    const std::vector<uint32_t> reps = {0, 1, 2, 3, 0, 1};
+    const std::vector<uint32_t> indices = {
+        0, 1, 2, // first of its points
+        1, 2, 0, // the same turn, rotated
+        2, 1, 0, // the back of the first
+        4, 2, 5, // the back again, through the other vertices: a repeat of that back
+        0, 2, 3, // other points
+        0, 4, 3, // two corners at point 0: degenerate, never a repeat
+        3, 2, 0, // the back of the face over 0, 2, 3
+    };
+    const std::vector<FaceRepeat> expected = {FaceRepeat::kUnique,    FaceRepeat::kDuplicate, FaceRepeat::kBackFacing,
+                                              FaceRepeat::kDuplicate, FaceRepeat::kUnique,    FaceRepeat::kUnique,
+                                              FaceRepeat::kBackFacing};
+    EXPECT_EQ(FindRepeatedFaces({indices.data(), uint32_t(indices.size() / 3)}, reps), expected);
 }
 
 TEST(ValidateTest, FindsBowtieAndInconsistentAdjacency)

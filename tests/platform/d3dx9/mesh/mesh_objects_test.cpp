@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/support/MeshTestSupport.h"
 
@@ -334,6 +336,177 @@ TEST_F(MeshObjectTest, WeldJoinsDuplicatesAndRemapsVertices)
     D3DXWELDEPSILONS negative{};
     negative.Normal = -1;
     EXPECT_EQ(D3DXWeldVertices(mesh, 0, &negative, nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+}
+
+TEST_F(MeshObjectTest, AdjacencyAfterAWeldMatchesAFreshMeshOfTheWeldedBuffers)
+{
+    // With a tolerance of 1 along x: r (1.5) is a point of its own, and a (2.4) and b (1.2)
+    // are found within 1 of r, but lie 1.2 apart. The weld (tolerance 2) moves r onto u, so
+    // a and b must not stay one point: face A (over a) and face B (over b) meet only
+    // through that point.
+    const std::vector<TexturedVertex> vertices = {
+        {0, 0, 0, 0, 0},    {1.5f, 0, 0, 0, 0},    {2.4f, 0, 0, 0.5f, 0}, {1.2f, 0, 0, 0.7f, 0}, // u, r, a, b
+        {0, 5, 0, 0, 0.9f}, {1, 5, 0, 0.2f, 0.9f}, {2, 5, 0, 0.4f, 0.9f},                        // p, q, s
+    };
+    const std::vector<uint32_t> indices = {2, 4, 5, 3, 5, 6};
+    ID3DXMesh* mesh = Own(MakeMesh(&device_, kTexturedFVF, vertices, indices));
+    std::vector<DWORD> before(6), welded(6), fresh(6);
+    ASSERT_EQ(mesh->GenerateAdjacency(1.0f, before.data()), S_OK);
+    EXPECT_EQ(before[2], 1u) << "a and b are one point before the weld";
+    D3DXWELDEPSILONS epsilons{};
+    epsilons.Position = 2;
+    ASSERT_EQ(D3DXWeldVertices(mesh, 0, &epsilons, nullptr, nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(mesh->GetNumVertices(), 6u);
+    ASSERT_EQ(mesh->GenerateAdjacency(1.0f, welded.data()), S_OK);
+    ID3DXMesh* copy = Own(MakeMesh(&device_, kTexturedFVF, VerticesOf<TexturedVertex>(mesh), IndicesOf(mesh)));
+    ASSERT_EQ(copy->GenerateAdjacency(1.0f, fresh.data()), S_OK);
+    EXPECT_EQ(welded, fresh);
+}
+
+// The adjacency of faces over vertices by the plain rule: a vertex is the point of the
+// first earlier point within the tolerance; each edge pairs with the first later unpaired
+// edge of another face that runs the other way between the same two points.
+std::vector<DWORD> PlainAdjacency(const std::vector<TexturedVertex>& vertices, const std::vector<uint32_t>& indices,
+                                  float tolerance)
+{
+    std::vector<uint32_t> point(vertices.size());
+    for (uint32_t v = 0; v < vertices.size(); ++v) {
+        point[v] = v;
+        for (uint32_t r = 0; r < v; ++r) {
+            const TexturedVertex &a = vertices[v], &b = vertices[r];
+            if (point[r] == r && std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+                std::fabs(a.z - b.z) <= tolerance) {
+                point[v] = r;
+                break;
+            }
+        }
+    }
+    auto ends = [&](size_t c) { return std::pair{point[indices[c]], point[indices[c - c % 3 + (c + 1) % 3]]}; };
+    std::vector<DWORD> adjacency(indices.size(), 0xFFFFFFFFu);
+    for (size_t x = 0; x < indices.size(); ++x) {
+        const auto [a, b] = ends(x);
+        for (size_t y = x + 1; a != b && adjacency[x] == 0xFFFFFFFFu && y < indices.size(); ++y) {
+            if (adjacency[y] == 0xFFFFFFFFu && y / 3 != x / 3 && ends(y) == std::pair{b, a}) {
+                adjacency[x] = DWORD(y / 3);
+                adjacency[y] = DWORD(x / 3);
+            }
+        }
+    }
+    return adjacency;
+}
+
+TEST_F(MeshObjectTest, AdjacencyFollowsThePlainRuleThroughReordersAndWelds)
+{
+    // Small meshes with what makes adjacency hard, each put through the operations that
+    // carry a cached adjacency or cached points along; after each, the adjacency at every
+    // tolerance (asked in an order that reuses caches) is that of the plain rule over the
+    // buffers as they are. Distinct positions lie 1 apart or within 0.0004, so that the
+    // points do not depend on the vertex order.
+    std::vector<TexturedVertex> strip = StripVertices();
+    const std::vector<uint32_t> stripIndices = StripIndices();
+    struct Case {
+        const char* what;
+        std::vector<TexturedVertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<DWORD> attributes;
+    };
+    std::vector<Case> cases;
+    {
+        // A texture seam down x = 2: the faces right of it use copies with other u; the
+        // attribute ids are not in order, so that a sort moves the faces.
+        Case c{"seam", strip, stripIndices, {1, 1, 0, 0, 1, 1, 0, 0}};
+        c.vertices.push_back({2, 0, 0, 0.9f, 0});
+        c.vertices.push_back({2, 1, 0, 0.9f, 1});
+        for (size_t i = 12; i < c.indices.size(); ++i)
+            c.indices[i] = c.indices[i] == 4 ? 10 : c.indices[i] == 5 ? 11 : c.indices[i];
+        cases.push_back(c);
+    }
+    {
+        // A duplicate of the first face, its back, and the back again through a copy.
+        Case c{"repeated faces", strip, stripIndices, {}};
+        c.vertices.push_back({0, 1, 0, 0.3f, 1});
+        c.indices.insert(c.indices.end(), {0, 1, 2, 2, 1, 0, 2, 10, 0});
+        cases.push_back(c);
+    }
+    {
+        // Two corners at one point through a copy, a face of three points on a line, and
+        // a face whose three corners are one vertex.
+        Case c{"degenerate faces", strip, stripIndices, {}};
+        c.vertices.push_back({1, 1, 0, 0.6f, 1});
+        c.indices.insert(c.indices.end(), {2, 3, 10, 0, 2, 4, 6, 6, 6});
+        cases.push_back(c);
+    }
+    {
+        // Two fins on the edge between the first two quads: four faces on one edge, in
+        // both directions; and a bowtie point shared by a far triangle.
+        Case c{"edges of many faces", strip, stripIndices, {0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 2}};
+        c.vertices.push_back({1.0f, 0.5f, 1.0f, 0, 0});
+        c.vertices.push_back({1.0f, 0.5f, -1.0f, 0, 0});
+        c.vertices.push_back({5, 2, 0, 0, 0});
+        c.vertices.push_back({6, 2, 0, 0, 0});
+        c.indices.insert(c.indices.end(), {2, 3, 10, 3, 2, 11, 8, 12, 13});
+        cases.push_back(c);
+    }
+    {
+        // The third quad uses copies of its left column moved by 0.0004 along x (one point
+        // with them within 0.001, two at 0), and an unused vertex sits among the others.
+        Case c{"near positions", strip, stripIndices, {}};
+        c.vertices.insert(c.vertices.begin() + 3, {7, 7, 7, 0, 0});
+        for (uint32_t& i : c.indices)
+            i += i >= 3;
+        c.vertices.push_back({2.0004f, 0, 0, 0.5f, 0});
+        c.vertices.push_back({2.0004f, 1, 0, 0.5f, 1});
+        for (size_t i = 12; i < 18; ++i)
+            c.indices[i] = c.indices[i] == 5 ? 11 : c.indices[i] == 6 ? 12 : c.indices[i];
+        cases.push_back(c);
+    }
+
+    // Each operation runs with an adjacency cached at its tolerance; the check asks that
+    // tolerance first, so that a cache the operation should have dropped is seen.
+    D3DXWELDEPSILONS epsilons{};
+    epsilons.Position = 0.001f;
+    struct Step {
+        const char* what;
+        float cachedTolerance;
+        std::function<HRESULT(ID3DXMesh*, DWORD*)> operation;
+    };
+    const Step steps[] = {
+        {"as made", 0.001f, [](ID3DXMesh*, DWORD*) { return S_OK; }},
+        {"after a vertex-cache order with compaction", 0.001f,
+         [](ID3DXMesh* mesh, DWORD* adjacency) {
+             return mesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_COMPACT,
+                                          adjacency, adjacency, nullptr, nullptr);
+         }},
+        {"after a weld", 0.0f,
+         [&](ID3DXMesh* mesh, DWORD*) {
+             return D3DXWeldVertices(mesh, 0, &epsilons, nullptr, nullptr, nullptr, nullptr);
+         }},
+        {"after a weld of positions alone", 0.001f,
+         [&](ID3DXMesh* mesh, DWORD*) {
+             return D3DXWeldVertices(mesh, D3DXWELDEPSILONS_WELDALL, &epsilons, nullptr, nullptr, nullptr, nullptr);
+         }},
+        {"after an attribute sort", 0.0f,
+         [](ID3DXMesh* mesh, DWORD*) {
+             return mesh->OptimizeInplace(D3DXMESHOPT_ATTRSORT, nullptr, nullptr, nullptr, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        ID3DXMesh* mesh = Own(MakeMesh(&device_, kTexturedFVF, c.vertices, c.indices, c.attributes));
+        for (const Step& step : steps) {
+            const std::string when = std::string(c.what) + ", " + step.what;
+            std::vector<DWORD> adjacency(size_t(mesh->GetNumFaces()) * 3);
+            ASSERT_EQ(mesh->GenerateAdjacency(step.cachedTolerance, adjacency.data()), S_OK) << when;
+            ASSERT_EQ(step.operation(mesh, adjacency.data()), S_OK) << when;
+            const std::vector<TexturedVertex> vertices = VerticesOf<TexturedVertex>(mesh);
+            const std::vector<uint32_t> indices = IndicesOf(mesh);
+            for (float tolerance : {step.cachedTolerance, 0.0f, 0.001f, 0.5f, step.cachedTolerance}) {
+                adjacency.resize(indices.size());
+                ASSERT_EQ(mesh->GenerateAdjacency(tolerance, adjacency.data()), S_OK);
+                EXPECT_EQ(adjacency, PlainAdjacency(vertices, indices, tolerance))
+                    << when << ", tolerance " << tolerance;
+            }
+        }
+    }
 }
 
 TEST_F(MeshObjectTest, ValidMeshFindsABowtieAndCleanMeshSplitsIt)
