@@ -1,15 +1,16 @@
 // Load speed of the Scene's world-file conversion: Data/terrain.zol and a generated world
 // of more than a million faces (many meshes, a few hundred surfaces, a few dozen textures,
-// lights, a sky box and references to the car) go through Scene::LoadWorldFile, and then
-// once more stage by stage with the same operations in the same order, so that the time
-// of each stage can be printed: the reader, materials and textures, triangulation (with
-// the copy into the device mesh), weld, vertex-cache order, progressive mesh, entities.
+// lights, a sky box and references to the car) go through Scene::LoadWorldFile, and in
+// turn stage by stage with the same operations in the same order, so that the time of
+// each stage can be printed: the reader, materials and textures, triangulation (with the
+// copy into the device mesh), weld, vertex-cache order, progressive mesh, entities.
 //
 // The figure that matters is what the conversion adds: the time of LoadWorldFile less the
 // reader's load and the mesh pipeline (weld, vertex cache, progressive mesh) measured in
 // the same run on the same data, as a share of those two. Target: at most 0.25.
 //
 // Usage: corvane_bench_scene_load
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -163,6 +164,7 @@ struct Stages {
            entities = 0;
     uint64_t faces = 0;
     double Pipeline() const { return weld + vertexCache + progressive; }
+    double Total() const { return reader + materialsAndTextures + triangulation + Pipeline() + entities; }
 };
 
 // Times one call into the stage's total.
@@ -245,23 +247,39 @@ struct WorldFigures {
     uint32_t meshes = 0, objects = 0, models = 0, textures = 0, pairs = 0;
 };
 
+// LoadWorldFile and the staged load taken in turn a few times, so that neither carries the
+// process's first loads of the textures and the car alone; the figures are those of the
+// median run of each.
+constexpr int kRuns = 5;
+
 bool MeasureWorld(IDirect3DDevice9* device, const std::string& name, const std::string& path, WorldFigures* out)
 {
     out->name = name;
-    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    scene->SetD3DDevice(device);
-    scene->SetTextureFormat(TEXTURE_FORMAT);
-    const auto start = std::chrono::steady_clock::now();
-    if (!scene->LoadWorldFile(path.c_str(), 8))
-        return false;
-    out->loadSeconds = Seconds(start);
-    out->meshes = scene->meshCount;
-    out->objects = scene->objectCount;
-    out->models = scene->modelCount;
-    out->textures = scene->textureCount;
-    out->pairs = scene->attributeCount;
-    scene.reset();
-    return StagedLoad(device, path, &out->stages);
+    std::vector<double> loads;
+    std::vector<Stages> staged;
+    for (int run = 0; run < kRuns; ++run) {
+        std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+        scene->SetD3DDevice(device);
+        scene->SetTextureFormat(TEXTURE_FORMAT);
+        const auto start = std::chrono::steady_clock::now();
+        if (!scene->LoadWorldFile(path.c_str(), 8))
+            return false;
+        loads.push_back(Seconds(start));
+        out->meshes = scene->meshCount;
+        out->objects = scene->objectCount;
+        out->models = scene->modelCount;
+        out->textures = scene->textureCount;
+        out->pairs = scene->attributeCount;
+        scene.reset();
+        staged.emplace_back();
+        if (!StagedLoad(device, path, &staged.back()))
+            return false;
+    }
+    std::sort(loads.begin(), loads.end());
+    std::sort(staged.begin(), staged.end(), [](const Stages& a, const Stages& b) { return a.Total() < b.Total(); });
+    out->loadSeconds = loads[kRuns / 2];
+    out->stages = staged[kRuns / 2];
+    return true;
 }
 
 void Print(const WorldFigures& w)
@@ -279,12 +297,9 @@ void Print(const WorldFigures& w)
                  {"vertex-cache order", s.vertexCache},
                  {"progressive mesh", s.progressive},
                  {"entities", s.entities}};
-    double sum = 0;
-    for (const auto& line : lines) {
+    for (const auto& line : lines)
         std::printf("  %-24s %9.1f ms\n", line.stage, line.seconds * 1000);
-        sum += line.seconds;
-    }
-    std::printf("  %-24s %9.1f ms\n", "sum of the stages", sum * 1000);
+    std::printf("  %-24s %9.1f ms\n", "sum of the stages", s.Total() * 1000);
     std::printf("  %-24s %9.1f ms\n", "Scene::LoadWorldFile", w.loadSeconds * 1000);
 }
 
