@@ -17,8 +17,9 @@ Application::~Application() { Shutdown(); }
 
 void Application::UnbindDevice()
 {
-    if (!device)
+    if (!device) {
         return;
+    }
     device->SetStreamSource(0, nullptr, 0, 0);
     device->SetIndices(nullptr);
     device->SetTexture(0, nullptr);
@@ -38,8 +39,9 @@ bool Application::Shutdown()
     }
     // The menu leaves the window before it is destroyed, so the window never shows a
     // menu that no longer exists.
-    if (window)
+    if (window) {
         SetMenu(window, nullptr);
+    }
     if (menu) {
         DestroyMenu(menu);
         menu = nullptr;

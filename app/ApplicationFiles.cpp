@@ -26,10 +26,12 @@ uint32_t Application::MaxActiveLights()
 {
     const ModeSettings& mode = ActiveModeSettings(settings);
     D3DCAPS9 caps{};
-    if (d3d && SUCCEEDED(d3d->GetDeviceCaps(mode.adapterOrdinal, mode.deviceType, &caps)))
+    if (d3d && SUCCEEDED(d3d->GetDeviceCaps(mode.adapterOrdinal, mode.deviceType, &caps))) {
         return caps.MaxActiveLights;
-    if (device && SUCCEEDED(device->GetDeviceCaps(&caps)))
+    }
+    if (device && SUCCEEDED(device->GetDeviceCaps(&caps))) {
         return caps.MaxActiveLights;
+    }
     return kFallbackLightLimit;
 }
 
@@ -58,8 +60,9 @@ bool Application::OpenFile()
     modalDialogOpen = true;
     const BOOL chosen = GetOpenFileNameA(&request);
     modalDialogOpen = false;
-    if (!chosen)
+    if (!chosen) {
         return false;
+    }
     rememberedFilterIndex = request.nFilterIndex;
 
     if (!LoadScene(path)) {
@@ -110,8 +113,9 @@ void Application::ChangeDevice()
     device = initializer.GetDevice();
 
     ResizeViewportToDisplay();
-    if (settings.windowed)
+    if (settings.windowed) {
         SetMenu(window, menu);
+    }
     ReloadFile();
     SetupRenderStates();
 }

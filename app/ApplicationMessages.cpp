@@ -24,15 +24,17 @@ LRESULT CALLBACK Application::StaticWndProc(HWND window, UINT message, WPARAM wP
         SetWindowLongA(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* application = reinterpret_cast<Application*>(GetWindowLongA(window, GWL_USERDATA));
-    if (application)
+    if (application) {
         return application->HandleMessage(window, message, wParam, lParam);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void Application::ApplyViewport(float farPlane)
 {
-    if (camera)
+    if (camera) {
         camera->SetViewport(viewportX, viewportY, viewportWidth, viewportHeight, kNearPlane, farPlane, nullptr);
+    }
 }
 
 void Application::ResizeViewportToDisplay()
@@ -68,8 +70,9 @@ LRESULT Application::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         GetClientRect(window, &client);
         viewportWidth = client.right - client.left;
         viewportHeight = client.bottom - client.top;
-        if (!device)
+        if (!device) {
             return 0;
+        }
         ApplyViewport(kFarPlane);
         AppDeviceInitializer initializer;
         initializer.ResetDisplay(device, settings, nullptr);
@@ -77,10 +80,11 @@ LRESULT Application::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN && GetKeyState(VK_SHIFT) < 0)
+        if (wParam == VK_RETURN && GetKeyState(VK_SHIFT) < 0) {
             ToggleFullscreen();
-        else if (wParam == VK_ESCAPE)
+        } else if (wParam == VK_ESCAPE) {
             PostQuitMessage(0);
+        }
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -102,19 +106,22 @@ void Application::ToggleFullscreen()
 {
     // Without a device there is nothing to show fullscreen; a fullscreen block that no
     // choice ever filled has no display mode to show.
-    if (!device || modalDialogOpen)
+    if (!device || modalDialogOpen) {
         return;
+    }
     const ModeSettings& fullscreen = settings.fullscreenSettings;
-    if (settings.windowed && (fullscreen.displayMode.Width == 0 || fullscreen.displayMode.Height == 0))
+    if (settings.windowed && (fullscreen.displayMode.Width == 0 || fullscreen.displayMode.Height == 0)) {
         return;
+    }
 
     settings.windowed = !settings.windowed;
     AppDeviceInitializer initializer;
     initializer.ResetDisplay(device, settings, window);
     ResizeViewportToDisplay();
     SetupRenderStates();
-    if (settings.windowed)
+    if (settings.windowed) {
         SetMenu(window, menu);
+    }
 }
 
 void Application::SelectCameraMode(CameraMode mode)
@@ -157,8 +164,9 @@ LRESULT Application::HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
             SelectCameraMode(command == ID_CAMERA_ORBIT ? CAMERA_MODE_ORBIT : CAMERA_MODE_FIRSTPERSON);
         } else if (command == ID_FILLMODE_SOLID) {
             fillMode = D3DFILL_SOLID;
-            if (device)
+            if (device) {
                 device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+            }
             UpdateRenderStateMenu();
         } else if (command == ID_FILLMODE_WIREFRAME) {
             fillMode = D3DFILL_WIREFRAME;
@@ -182,24 +190,31 @@ LRESULT Application::HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
 void Application::ProcessInput()
 {
-    if (!GetKeyboardState(keyTable))
+    if (!GetKeyboardState(keyTable)) {
         return;
+    }
     scene.ProcessSteering(keyTable, timer);
 
     uint32_t flags = 0;
     if (camera->GetMode() == CAMERA_MODE_FIRSTPERSON) {
-        if (IsDown(VK_UP))
+        if (IsDown(VK_UP)) {
             flags |= DIR_FORWARD;
-        if (IsDown(VK_DOWN))
+        }
+        if (IsDown(VK_DOWN)) {
             flags |= DIR_BACKWARD;
-        if (IsDown(VK_LEFT))
+        }
+        if (IsDown(VK_LEFT)) {
             flags |= DIR_LEFT;
-        if (IsDown(VK_RIGHT))
+        }
+        if (IsDown(VK_RIGHT)) {
             flags |= DIR_RIGHT;
-        if (IsDown(VK_PRIOR))
+        }
+        if (IsDown(VK_PRIOR)) {
             flags |= DIR_UP;
-        if (IsDown(VK_NEXT))
+        }
+        if (IsDown(VK_NEXT)) {
             flags |= DIR_DOWN;
+        }
         const float limit = IsDown(VK_SHIFT) ? 170.0f : 90.0f;
         player.maxVelocityXZ = limit;
         player.maxVelocityY = limit;
@@ -223,8 +238,9 @@ void Application::ProcessInput()
         if (camera->GetMode() == CAMERA_MODE_ORBIT) {
             if (IsDown(VK_RBUTTON)) {
                 float z = player.cameraOffset.z - dy;
-                if (z > -5.0f)
+                if (z > -5.0f) {
                     z = -5.0f;
+                }
                 const D3DXVECTOR3 offset(0.0f, 0.0f, z);
                 player.SetCameraOffset(&offset);
             } else if (IsDown(VK_LBUTTON)) {
@@ -237,8 +253,9 @@ void Application::ProcessInput()
         }
     }
 
-    if (flags != 0)
+    if (flags != 0) {
         player.Move(static_cast<DirectionFlags>(flags), timer.GetTimeElapsed() * kMoveDistance, true);
+    }
     player.Update(timer.GetTimeElapsed());
     camera->ApplyViewTransform(device);
 }

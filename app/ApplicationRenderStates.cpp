@@ -34,8 +34,9 @@ const D3DFORMAT kAlphaTextureFormats[] = {D3DFMT_DXT3, D3DFMT_A8R8G8B8, D3DFMT_A
 // A choice the device cannot serve becomes the best filter it can.
 void KeepSupported(D3DTEXTUREFILTERTYPE& filter, const bool supported[10])
 {
-    if (static_cast<uint32_t>(filter) < 10 && supported[filter])
+    if (static_cast<uint32_t>(filter) < 10 && supported[filter]) {
         return;
+    }
     for (D3DTEXTUREFILTERTYPE best : {D3DTEXF_ANISOTROPIC, D3DTEXF_LINEAR, D3DTEXF_POINT}) {
         if (supported[best]) {
             filter = best;
@@ -50,8 +51,9 @@ D3DFORMAT FirstAcceptedTextureFormat(IDirect3D9* d3d, const ModeSettings& mode, 
 {
     for (D3DFORMAT format : formats) {
         if (SUCCEEDED(d3d->CheckDeviceFormat(mode.adapterOrdinal, mode.deviceType, mode.displayMode.Format, 0,
-                                             D3DRTYPE_TEXTURE, format)))
+                                             D3DRTYPE_TEXTURE, format))) {
             return format;
+        }
     }
     return D3DFMT_UNKNOWN;
 }
@@ -68,8 +70,9 @@ bool Application::CheckDeviceCaps()
     }
 
     for (bool* supported : {minFilterSupported, magFilterSupported, mipFilterSupported}) {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             supported[i] = false;
+        }
         supported[D3DTEXF_NONE] = true;
     }
     largestAnisotropy = 0;
@@ -77,8 +80,9 @@ bool Application::CheckDeviceCaps()
     for (const FilterCapability& item : kFilterCapabilities) {
         const bool served = (caps.TextureFilterCaps & item.capability) != 0;
         EnableMenuItem(menu, item.command, MF_BYCOMMAND | (served ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
-        if (!served)
+        if (!served) {
             continue;
+        }
         bool* supported = item.kind == FilterKind::Min   ? minFilterSupported
                           : item.kind == FilterKind::Mag ? magFilterSupported
                                                          : mipFilterSupported;
@@ -87,15 +91,17 @@ bool Application::CheckDeviceCaps()
     for (UINT i = 0; i < 7; ++i) {
         const bool served = caps.MaxAnisotropy >= kAnisotropyItems[i];
         EnableMenuItem(menu, ID_MAXANISOTROPY_1 + i, MF_BYCOMMAND | (served ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
-        if (served)
+        if (served) {
             largestAnisotropy = kAnisotropyItems[i];
+        }
     }
 
     KeepSupported(minFilter, minFilterSupported);
     KeepSupported(magFilter, magFilterSupported);
     KeepSupported(mipFilter, mipFilterSupported);
-    if (maxAnisotropy > largestAnisotropy)
+    if (maxAnisotropy > largestAnisotropy) {
         maxAnisotropy = largestAnisotropy;
+    }
 
     textureFormat = FirstAcceptedTextureFormat(d3d, mode, kTextureFormats);
     if (textureFormat == D3DFMT_UNKNOWN) {
@@ -111,8 +117,9 @@ bool Application::CheckDeviceCaps()
 
 void Application::SetupRenderStates()
 {
-    if (!device || !camera)
+    if (!device || !camera) {
         return;
+    }
     if (!CheckDeviceCaps()) {
         PostQuitMessage(0);
         return;
@@ -141,19 +148,24 @@ void Application::SetupRenderStates()
 
 void Application::UpdateRenderStateMenu()
 {
-    if (minFilter <= D3DTEXF_ANISOTROPIC)
+    if (minFilter <= D3DTEXF_ANISOTROPIC) {
         CheckMenuRadioItem(menu, ID_MINFILTER_NONE, ID_MINFILTER_ANISOTROPIC, ID_MINFILTER_NONE + minFilter,
                            MF_BYCOMMAND);
-    if (magFilter <= D3DTEXF_ANISOTROPIC)
+    }
+    if (magFilter <= D3DTEXF_ANISOTROPIC) {
         CheckMenuRadioItem(menu, ID_MAGFILTER_NONE, ID_MAGFILTER_ANISOTROPIC, ID_MAGFILTER_NONE + magFilter,
                            MF_BYCOMMAND);
-    if (mipFilter <= D3DTEXF_LINEAR)
+    }
+    if (mipFilter <= D3DTEXF_LINEAR) {
         CheckMenuRadioItem(menu, ID_MIPFILTER_NONE, ID_MIPFILTER_LINEAR, ID_MIPFILTER_NONE + mipFilter, MF_BYCOMMAND);
-    if (fillMode == D3DFILL_WIREFRAME || fillMode == D3DFILL_SOLID)
+    }
+    if (fillMode == D3DFILL_WIREFRAME || fillMode == D3DFILL_SOLID) {
         CheckMenuRadioItem(menu, ID_FILLMODE_SOLID, ID_FILLMODE_WIREFRAME,
                            fillMode == D3DFILL_WIREFRAME ? ID_FILLMODE_WIREFRAME : ID_FILLMODE_SOLID, MF_BYCOMMAND);
+    }
     for (UINT i = 0; i < 7; ++i) {
-        if (maxAnisotropy == kAnisotropyItems[i])
+        if (maxAnisotropy == kAnisotropyItems[i]) {
             CheckMenuRadioItem(menu, ID_MAXANISOTROPY_1, ID_MAXANISOTROPY_64, ID_MAXANISOTROPY_1 + i, MF_BYCOMMAND);
+        }
     }
 }

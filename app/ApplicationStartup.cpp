@@ -67,8 +67,9 @@ bool Application::CreateDisplay()
     icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(102));
     menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(101));
     SetClassLongA(window, GCL_HICON, reinterpret_cast<LONG_PTR>(icon));
-    if (settings.windowed)
+    if (settings.windowed) {
         SetMenu(window, menu);
+    }
     CheckMenuRadioItem(menu, ID_FILLMODE_SOLID, ID_FILLMODE_WIREFRAME, ID_FILLMODE_SOLID, MF_BYCOMMAND);
     CheckMenuRadioItem(menu, ID_CAMERA_FIRSTPERSON, ID_CAMERA_ORBIT, ID_CAMERA_ORBIT, MF_BYCOMMAND);
 
@@ -105,8 +106,9 @@ int Application::Run(uint32_t frameLimit)
     MSG message{};
     for (uint32_t frames = 0; frameLimit == 0 || frames < frameLimit;) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
+            if (message.message == WM_QUIT) {
                 return 0;
+            }
             TranslateMessage(&message);
             DispatchMessageA(&message);
         } else {
@@ -120,8 +122,9 @@ int Application::Run(uint32_t frameLimit)
 void Application::FrameAdvance()
 {
     timer.Tick(0.0f);
-    if (!active)
+    if (!active) {
         return;
+    }
 
     if (timer.GetFrameRate() != lastFrameRate) {
         lastFrameRate = timer.GetFrameRate(frameRateText);
@@ -144,12 +147,14 @@ void Application::FrameAdvance()
 
     ProcessInput();
     scene.AnimateWheels(timer);
-    if (!device)
+    if (!device) {
         return;
+    }
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackgroundColour, 1.0f, 0);
     device->BeginScene();
     scene.Render(camera);
     device->EndScene();
-    if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr)))
+    if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {
         deviceLost = true;
+    }
 }

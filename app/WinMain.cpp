@@ -24,8 +24,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (!application.InitInstance(instance, commandLine, showCommand)) {
         // A failure that no message box reported gets one line here, and the process
         // never reports success for a viewer that did not start.
-        if (const char* failure = application.StartupFailure())
+        if (const char* failure = application.StartupFailure()) {
             std::fprintf(stderr, "corvane: %s\n", failure);
+        }
         return 1;
     }
     const int result = application.Run(FrameLimit());

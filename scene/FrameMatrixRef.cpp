@@ -9,8 +9,9 @@ void FrameMatrixRef::Bind(D3DXMATRIX* target) { matrix = target; }
 
 void FrameMatrixRef::RotateX(float radians, bool local)
 {
-    if (matrix == nullptr)
+    if (matrix == nullptr) {
         return;
+    }
     D3DXMATRIX rotation;
     D3DXMatrixRotationX(&rotation, radians);
     Apply(rotation, local);
@@ -18,8 +19,9 @@ void FrameMatrixRef::RotateX(float radians, bool local)
 
 void FrameMatrixRef::RotateY(float radians, bool local)
 {
-    if (matrix == nullptr)
+    if (matrix == nullptr) {
         return;
+    }
     D3DXMATRIX rotation;
     D3DXMatrixRotationY(&rotation, radians);
     Apply(rotation, local);
@@ -28,8 +30,9 @@ void FrameMatrixRef::RotateY(float radians, bool local)
 void FrameMatrixRef::Apply(const D3DXMATRIX& rotation, bool local)
 {
     const D3DXMATRIX current = *matrix;
-    if (local)
+    if (local) {
         D3DXMatrixMultiply(matrix, &rotation, &current);
-    else
+    } else {
         D3DXMatrixMultiply(matrix, &current, &rotation);
+    }
 }

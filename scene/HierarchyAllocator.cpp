@@ -14,8 +14,9 @@ HRESULT HierarchyAllocator::CreateFrame(LPCSTR Name, LPD3DXFRAME* ppNewFrame)
 {
     *ppNewFrame = nullptr;
     HierarchyFrame* frame = new (std::nothrow) HierarchyFrame();
-    if (frame == nullptr)
+    if (frame == nullptr) {
         return E_OUTOFMEMORY;
+    }
     if (Name != nullptr) {
         frame->Name = _strdup(Name);
         if (frame->Name == nullptr) {
@@ -36,16 +37,19 @@ HRESULT AdoptClone(Mesh* mesh, ID3DXMesh* loaded, uint32_t options, const DWORD*
 {
     IDirect3DDevice9* device = nullptr;
     HRESULT result = loaded->GetDevice(&device);
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
+    }
     const DWORD fvf = loaded->GetFVF();
     ID3DXMesh* clone = nullptr;
     result = loaded->CloneMeshFVF(options, fvf | D3DFVF_NORMAL, device, &clone);
     device->Release();
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
-    if ((fvf & D3DFVF_NORMAL) == 0)
+    }
+    if ((fvf & D3DFVF_NORMAL) == 0) {
         D3DXComputeNormals(clone, adjacency);
+    }
     result = mesh->Attach(clone, nullptr);
     clone->Release();
     return result;
@@ -57,8 +61,9 @@ HRESULT RemapAttributes(Mesh* mesh, const CallbackSlot& slot, const D3DXMATERIAL
                         const D3DXEFFECTINSTANCE* effects, DWORD count)
 {
     uint32_t* remap = new (std::nothrow) uint32_t[count];
-    if (remap == nullptr)
+    if (remap == nullptr) {
         return E_OUTOFMEMORY;
+    }
     bool changed = false;
     for (DWORD i = 0; i < count; ++i) {
         const AttributeCallback callback = reinterpret_cast<AttributeCallback>(slot.function);
@@ -74,13 +79,16 @@ HRESULT RemapAttributes(Mesh* mesh, const CallbackSlot& slot, const D3DXMATERIAL
         if (SUCCEEDED(result)) {
             const DWORD faces = held->GetNumFaces();
             // Ids outside the table (no loader of ours makes them) keep their value.
-            for (DWORD f = 0; f < faces; ++f)
-                if (ids[f] < count)
+            for (DWORD f = 0; f < faces; ++f) {
+                if (ids[f] < count) {
                     ids[f] = remap[ids[f]];
+                }
+            }
             held->UnlockAttributeBuffer();
         }
-        if (held != nullptr)
+        if (held != nullptr) {
             held->Release();
+        }
     }
     delete[] remap;
     return result;
@@ -91,10 +99,12 @@ HRESULT RemapAttributes(Mesh* mesh, const CallbackSlot& slot, const D3DXMATERIAL
 HRESULT FillRecords(Mesh* mesh, const HierarchyModel* model, const D3DXMATERIAL* materials,
                     const D3DXEFFECTINSTANCE* effects, DWORD count)
 {
-    if (count == 0)
+    if (count == 0) {
         return S_OK;
-    if (mesh->AddAttributes(count) < 0)
+    }
+    if (mesh->AddAttributes(count) < 0) {
         return E_OUTOFMEMORY;
+    }
     AttributeRecord* records = mesh->GetAttributeRecords();
     const CallbackSlot& textures = model->GetCallback(CALLBACK_TEXTURE);
     const CallbackSlot& effectSlot = model->GetCallback(CALLBACK_EFFECT);
@@ -104,14 +114,16 @@ HRESULT FillRecords(Mesh* mesh, const HierarchyModel* model, const D3DXMATERIAL*
         if (textures.function != nullptr) {
             records[i].texture =
                 reinterpret_cast<TextureCallback>(textures.function)(textures.context, materials[i].pTextureFilename);
-            if (records[i].texture != nullptr)
+            if (records[i].texture != nullptr) {
                 records[i].texture->AddRef();
+            }
         }
         if (effectSlot.function != nullptr) {
             records[i].effect = reinterpret_cast<EffectCallback>(effectSlot.function)(
                 effectSlot.context, effects != nullptr ? &effects[i] : nullptr);
-            if (records[i].effect != nullptr)
+            if (records[i].effect != nullptr) {
                 records[i].effect->AddRef();
+            }
         }
     }
     return S_OK;
@@ -120,16 +132,19 @@ HRESULT FillRecords(Mesh* mesh, const HierarchyModel* model, const D3DXMATERIAL*
 D3DXMATERIAL* CopyMaterials(const D3DXMATERIAL* materials, DWORD count)
 {
     D3DXMATERIAL* copy = new (std::nothrow) D3DXMATERIAL[count]();
-    if (copy == nullptr)
+    if (copy == nullptr) {
         return nullptr;
+    }
     for (DWORD i = 0; i < count; ++i) {
         copy[i].MatD3D = materials[i].MatD3D;
-        if (materials[i].pTextureFilename == nullptr)
+        if (materials[i].pTextureFilename == nullptr) {
             continue;
+        }
         copy[i].pTextureFilename = _strdup(materials[i].pTextureFilename);
         if (copy[i].pTextureFilename == nullptr) {
-            for (DWORD k = 0; k < i; ++k)
+            for (DWORD k = 0; k < i; ++k) {
                 std::free(copy[k].pTextureFilename);
+            }
             delete[] copy;
             return nullptr;
         }
@@ -147,16 +162,19 @@ HRESULT HierarchyAllocator::CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA*
 {
     *ppNewMeshContainer = nullptr;
     // Progressive and patch meshes, and meshes described by a declaration alone, are refused.
-    if (pMeshData == nullptr || pMeshData->Type != D3DXMESHTYPE_MESH || pMeshData->pMesh == nullptr)
+    if (pMeshData == nullptr || pMeshData->Type != D3DXMESHTYPE_MESH || pMeshData->pMesh == nullptr) {
         return E_FAIL;
+    }
     ID3DXMesh* loaded = pMeshData->pMesh;
     const DWORD fvf = loaded->GetFVF();
-    if (fvf == 0)
+    if (fvf == 0) {
         return E_FAIL;
+    }
 
     HierarchyMeshContainer* container = new (std::nothrow) HierarchyMeshContainer();
-    if (container == nullptr)
+    if (container == nullptr) {
         return E_OUTOFMEMORY;
+    }
     if (Name != nullptr) {
         container->Name = _strdup(Name);
         if (container->Name == nullptr) {
@@ -171,16 +189,18 @@ HRESULT HierarchyAllocator::CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA*
     // would leave the container and its Mesh behind.
     if (SUCCEEDED(result)) {
         result = NoThrowCall([&] {
-            if ((fvf & D3DFVF_NORMAL) != 0 && loaded->GetOptions() == options)
+            if ((fvf & D3DFVF_NORMAL) != 0 && loaded->GetOptions() == options) {
                 return mesh->Attach(loaded, nullptr);
+            }
             return AdoptClone(mesh, loaded, options, pAdjacency);
         });
     }
     const CallbackSlot& attributes = model->GetCallback(CALLBACK_ATTRIBUTEID);
     if (SUCCEEDED(result)) {
         result = NoThrowCall([&] {
-            if (attributes.function == nullptr)
+            if (attributes.function == nullptr) {
                 return FillRecords(mesh, model, pMaterials, pEffectInstances, NumMaterials);
+            }
             return RemapAttributes(mesh, attributes, pMaterials, pEffectInstances, NumMaterials);
         });
     }
@@ -209,8 +229,9 @@ HRESULT HierarchyAllocator::CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA*
 
 HRESULT HierarchyAllocator::DestroyFrame(LPD3DXFRAME pFrameToFree)
 {
-    if (pFrameToFree == nullptr)
+    if (pFrameToFree == nullptr) {
         return S_OK;
+    }
     std::free(pFrameToFree->Name);
     delete static_cast<HierarchyFrame*>(pFrameToFree);
     return S_OK;
@@ -218,16 +239,19 @@ HRESULT HierarchyAllocator::DestroyFrame(LPD3DXFRAME pFrameToFree)
 
 HRESULT HierarchyAllocator::DestroyMeshContainer(LPD3DXMESHCONTAINER pMeshContainerToFree)
 {
-    if (pMeshContainerToFree == nullptr)
+    if (pMeshContainerToFree == nullptr) {
         return S_OK;
+    }
     HierarchyMeshContainer* container = static_cast<HierarchyMeshContainer*>(pMeshContainerToFree);
     if (container->pMaterials != nullptr) {
-        for (DWORD i = 0; i < container->NumMaterials; ++i)
+        for (DWORD i = 0; i < container->NumMaterials; ++i) {
             std::free(container->pMaterials[i].pTextureFilename);
+        }
         delete[] container->pMaterials;
     }
-    if (container->MeshData.pMesh != nullptr)
+    if (container->MeshData.pMesh != nullptr) {
         container->MeshData.pMesh->Release();
+    }
     std::free(container->Name);
     delete container->pRenderMesh;
     delete container;

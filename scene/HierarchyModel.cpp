@@ -14,11 +14,13 @@ HierarchyModel::~HierarchyModel() { Unload(); }
 
 bool HierarchyModel::SetCallback(int32_t index, void* function, void* context)
 {
-    if (index < 0 || index >= CALLBACK_COUNT)
+    if (index < 0 || index >= CALLBACK_COUNT) {
         return false;
+    }
     // Callbacks take part in building the hierarchy and cannot change under a loaded one.
-    if (function != nullptr && root != nullptr)
+    if (function != nullptr && root != nullptr) {
         return false;
+    }
     callbacks[index].function = function;
     callbacks[index].context = context;
     return true;
@@ -28,8 +30,9 @@ HRESULT HierarchyModel::LoadFromFile(const char* name, uint32_t options, IDirect
 {
     // A name that does not fit fileName is refused rather than cut, so that a later
     // comparison of names never matches a different file.
-    if (name == nullptr || newDevice == nullptr || std::strlen(name) >= MAX_PATH)
+    if (name == nullptr || newDevice == nullptr || std::strlen(name) >= MAX_PATH) {
         return D3DERR_INVALIDCALL;
+    }
     Unload();
     device = newDevice;
     device->AddRef();
@@ -37,8 +40,9 @@ HRESULT HierarchyModel::LoadFromFile(const char* name, uint32_t options, IDirect
     HierarchyAllocator allocator(this);
     LPD3DXFRAME loaded = nullptr;
     HRESULT result = D3DXLoadMeshHierarchyFromXA(name, meshOptions, device, &allocator, nullptr, &loaded, nullptr);
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
+    }
     root = static_cast<HierarchyFrame*>(loaded);
     std::strcpy(fileName, name);
     return S_OK;
@@ -50,8 +54,9 @@ void HierarchyModel::Unload()
         HierarchyAllocator allocator(this);
         D3DXFrameDestroy(root, &allocator);
     }
-    if (device != nullptr)
+    if (device != nullptr) {
         device->Release();
+    }
     root = nullptr;
     device = nullptr;
     meshOptions = 0;
@@ -60,8 +65,9 @@ void HierarchyModel::Unload()
 
 void HierarchyModel::SetWorldMatrix(const D3DXMATRIX* placement, bool update)
 {
-    if (!update || root == nullptr)
+    if (!update || root == nullptr) {
         return;
+    }
     UpdateFrameMatrices(root, placement);
 }
 
@@ -83,8 +89,9 @@ HierarchyFrame* HierarchyModel::WalkFrames(HierarchyFrame* first, const D3DXMATR
                 pendingLists.clear();
                 return frame;
             }
-            if (frame->pFrameFirstChild != nullptr)
+            if (frame->pFrameFirstChild != nullptr) {
                 pendingLists.push_back({static_cast<HierarchyFrame*>(frame->pFrameFirstChild), &frame->CombinedMatrix});
+            }
         }
     }
     return nullptr;
@@ -93,18 +100,20 @@ HierarchyFrame* HierarchyModel::WalkFrames(HierarchyFrame* first, const D3DXMATR
 void HierarchyModel::UpdateFrameMatrices(HierarchyFrame* frame, const D3DXMATRIX* parent)
 {
     WalkFrames(frame, parent, [](HierarchyFrame* each, const D3DXMATRIX* eachParent) {
-        if (eachParent != nullptr)
+        if (eachParent != nullptr) {
             D3DXMatrixMultiply(&each->CombinedMatrix, &each->TransformationMatrix, eachParent);
-        else
+        } else {
             each->CombinedMatrix = each->TransformationMatrix;
+        }
         return true;
     });
 }
 
 void HierarchyModel::Draw(int32_t attributeId)
 {
-    if (root != nullptr)
+    if (root != nullptr) {
         DrawFrame(root, attributeId);
+    }
 }
 
 void HierarchyModel::DrawFrame(HierarchyFrame* frame, int32_t attributeId)
@@ -113,8 +122,9 @@ void HierarchyModel::DrawFrame(HierarchyFrame* frame, int32_t attributeId)
         device->SetTransform(D3DTS_WORLD, &each->CombinedMatrix);
         for (LPD3DXMESHCONTAINER item = each->pMeshContainer; item != nullptr; item = item->pNextMeshContainer) {
             Mesh* mesh = static_cast<HierarchyMeshContainer*>(item)->pRenderMesh;
-            if (mesh == nullptr)
+            if (mesh == nullptr) {
                 continue;
+            }
             if (attributeId >= 0) {
                 device->SetFVF(mesh->GetFVF());
                 mesh->DrawSubset(static_cast<uint32_t>(attributeId));
@@ -129,8 +139,9 @@ void HierarchyModel::DrawFrame(HierarchyFrame* frame, int32_t attributeId)
 HierarchyFrame* HierarchyModel::FindFrame(const char* name, HierarchyFrame* start)
 {
     HierarchyFrame* frame = start != nullptr ? start : root;
-    if (frame == nullptr || name == nullptr)
+    if (frame == nullptr || name == nullptr) {
         return nullptr;
+    }
     return WalkFrames(frame, nullptr, [name](HierarchyFrame* each, const D3DXMATRIX*) {
         return each->Name == nullptr || _mbsicmp(reinterpret_cast<const unsigned char*>(each->Name),
                                                  reinterpret_cast<const unsigned char*>(name)) != 0;

@@ -14,16 +14,18 @@ constexpr uint32_t kGrowthStep = 100;
 uint64_t GrownCapacity(uint32_t capacity, uint64_t needed)
 {
     uint64_t grown = capacity;
-    if (grown < needed)
+    if (grown < needed) {
         grown += (needed - grown + kGrowthStep - 1) / kGrowthStep * kGrowthStep;
+    }
     return grown;
 }
 
 template <typename T>
 void ReleaseAndClear(T*& object)
 {
-    if (object)
+    if (object) {
         object->Release();
+    }
     object = nullptr;
 }
 
@@ -69,24 +71,29 @@ void Mesh::SetDataFormat(uint32_t newFvf, uint32_t newIndexSize)
 int32_t Mesh::AddVertices(uint32_t count, const void* source)
 {
     // A format without a size cannot hold vertices.
-    if (vertexStride == 0)
+    if (vertexStride == 0) {
         return -1;
+    }
     const uint64_t needed = uint64_t(vertexCount) + count;
     const uint64_t capacity = GrownCapacity(vertexCapacity, needed);
-    if (capacity > INT32_MAX)
+    if (capacity > INT32_MAX) {
         return -1;
+    }
     if (capacity != vertexCapacity) {
         uint8_t* grown = static_cast<uint8_t*>(std::malloc(size_t(capacity) * vertexStride));
-        if (!grown)
+        if (!grown) {
             return -1;
-        if (vertexCount)
+        }
+        if (vertexCount) {
             std::memcpy(grown, vertices, size_t(vertexCount) * vertexStride);
+        }
         std::free(vertices);
         vertices = grown;
         vertexCapacity = uint32_t(capacity);
     }
-    if (source && count)
+    if (source && count) {
         std::memcpy(vertices + size_t(vertexCount) * vertexStride, source, size_t(count) * vertexStride);
+    }
     const int32_t first = int32_t(vertexCount);
     vertexCount += count;
     return first;
@@ -94,16 +101,19 @@ int32_t Mesh::AddVertices(uint32_t count, const void* source)
 
 int32_t Mesh::AddFaces(uint32_t count, const void* source, uint32_t attributeId)
 {
-    if (indexSize != 2 && indexSize != 4)
+    if (indexSize != 2 && indexSize != 4) {
         return -1;
+    }
     const uint64_t needed = uint64_t(faceCount) + count;
     const uint64_t capacity = GrownCapacity(faceCapacity, needed);
-    if (capacity > INT32_MAX)
+    if (capacity > INT32_MAX) {
         return -1;
+    }
     if (capacity != faceCapacity) {
         uint8_t* grownIndices = static_cast<uint8_t*>(std::malloc(size_t(capacity) * indexSize * 3));
-        if (!grownIndices)
+        if (!grownIndices) {
             return -1;
+        }
         uint32_t* grownAttributes = static_cast<uint32_t*>(std::malloc(size_t(capacity) * sizeof(uint32_t)));
         if (!grownAttributes) {
             std::free(grownIndices);
@@ -119,10 +129,12 @@ int32_t Mesh::AddFaces(uint32_t count, const void* source, uint32_t attributeId)
         faceAttributes = grownAttributes;
         faceCapacity = uint32_t(capacity);
     }
-    if (source && count)
+    if (source && count) {
         std::memcpy(indices + size_t(faceCount) * indexSize * 3, source, size_t(count) * indexSize * 3);
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         faceAttributes[faceCount + i] = attributeId;
+    }
     const int32_t first = int32_t(faceCount);
     faceCount += count;
     return first;
@@ -131,14 +143,17 @@ int32_t Mesh::AddFaces(uint32_t count, const void* source, uint32_t attributeId)
 int32_t Mesh::AddAttributes(uint32_t count)
 {
     const uint64_t total = uint64_t(attributeCount) + count;
-    if (total > INT32_MAX)
+    if (total > INT32_MAX) {
         return -1;
+    }
     // Exact growth; calloc zero-fills the new records (and gives a table for a count of 0).
     AttributeRecord* grown = static_cast<AttributeRecord*>(std::calloc(size_t(total) + 1, sizeof(AttributeRecord)));
-    if (!grown)
+    if (!grown) {
         return -1;
-    if (attributeCount)
+    }
+    if (attributeCount) {
         std::memcpy(grown, attributes, size_t(attributeCount) * sizeof(AttributeRecord));
+    }
     std::free(attributes);
     attributes = grown;
     const int32_t first = int32_t(attributeCount);
@@ -148,30 +163,36 @@ int32_t Mesh::AddAttributes(uint32_t count)
 
 HRESULT Mesh::BuildMesh(uint32_t options, IDirect3DDevice9* device, bool freeArrays)
 {
-    if (!vertices || !indices || !faceAttributes || !device)
+    if (!vertices || !indices || !faceAttributes || !device) {
         return D3DERR_INVALIDCALL;
+    }
     ReleaseAndClear(mesh);
     ReleaseAndClear(pmesh);
     // An adjacency of the replaced mesh would describe faces that no longer exist.
     ReleaseAndClear(adjacency);
-    if (indexSize == 4)
+    if (indexSize == 4) {
         options |= D3DXMESH_32BIT;
+    }
     HRESULT hr = D3DXCreateMeshFVF(faceCount, vertexCount, options, fvf, device, &mesh);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
 
     void* data = nullptr;
-    if (FAILED(hr = mesh->LockVertexBuffer(0, &data)))
+    if (FAILED(hr = mesh->LockVertexBuffer(0, &data))) {
         return hr;
+    }
     std::memcpy(data, vertices, size_t(vertexCount) * vertexStride);
     mesh->UnlockVertexBuffer();
-    if (FAILED(hr = mesh->LockIndexBuffer(0, &data)))
+    if (FAILED(hr = mesh->LockIndexBuffer(0, &data))) {
         return hr;
+    }
     std::memcpy(data, indices, size_t(faceCount) * 3 * indexSize);
     mesh->UnlockIndexBuffer();
     DWORD* ids = nullptr;
-    if (FAILED(hr = mesh->LockAttributeBuffer(0, &ids)))
+    if (FAILED(hr = mesh->LockAttributeBuffer(0, &ids))) {
         return hr;
+    }
     std::memcpy(ids, faceAttributes, size_t(faceCount) * sizeof(uint32_t));
     mesh->UnlockAttributeBuffer();
 
@@ -189,8 +210,9 @@ HRESULT Mesh::BuildMesh(uint32_t options, IDirect3DDevice9* device, bool freeArr
 
 ID3DXMesh* Mesh::GetMesh()
 {
-    if (mesh)
+    if (mesh) {
         mesh->AddRef();
+    }
     return mesh;
 }
 
@@ -202,8 +224,9 @@ IDirect3DDevice9* Mesh::GetDevice()
 {
     ID3DXBaseMesh* object = Current();
     IDirect3DDevice9* device = nullptr;
-    if (object && FAILED(object->GetDevice(&device)))
+    if (object && FAILED(object->GetDevice(&device))) {
         return nullptr;
+    }
     return device;
 }
 
@@ -227,16 +250,18 @@ uint32_t Mesh::GetFVF()
 
 HRESULT Mesh::Attach(IUnknown* object, ID3DXBuffer* newAdjacency)
 {
-    if (!object)
+    if (!object) {
         return D3DERR_INVALIDCALL;
+    }
     Release();
     ID3DXMesh* plain = nullptr;
     ID3DXPMesh* progressive = nullptr;
     HRESULT hr = object->QueryInterface(IID_ID3DXMesh, reinterpret_cast<void**>(&plain));
     if (FAILED(hr)) {
         hr = object->QueryInterface(IID_ID3DXPMesh, reinterpret_cast<void**>(&progressive));
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
     }
     ID3DXBaseMesh* base = plain ? static_cast<ID3DXBaseMesh*>(plain) : progressive;
     fvf = base->GetFVF();
@@ -254,8 +279,9 @@ HRESULT Mesh::Attach(IUnknown* object, ID3DXBuffer* newAdjacency)
 HRESULT Mesh::GenerateAdjacency(float epsilon)
 {
     ID3DXBaseMesh* object = Current();
-    if (!object)
+    if (!object) {
         return D3DERR_INVALIDCALL;
+    }
     ReleaseAndClear(adjacency);
     HRESULT hr = D3DXCreateBuffer(object->GetNumFaces() * 12, &adjacency);
     if (FAILED(hr)) {
@@ -284,36 +310,43 @@ bool AdjacencyFits(ID3DXBuffer* adjacency, ID3DXBaseMesh* object)
 
 HRESULT Mesh::WeldVertices(uint32_t flags, const D3DXWELDEPSILONS* epsilons)
 {
-    if (!mesh)
+    if (!mesh) {
         return D3DERR_INVALIDCALL;
+    }
     HRESULT hr;
-    if (!AdjacencyFits(adjacency, mesh) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon)))
+    if (!AdjacencyFits(adjacency, mesh) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon))) {
         return hr;
+    }
     D3DXWELDEPSILONS defaults;
     if (!epsilons) {
         float* values = &defaults.Position;
-        for (int i = 0; i < 17; ++i)
+        for (int i = 0; i < 17; ++i) {
             values[i] = kAdjacencyEpsilon;
+        }
         epsilons = &defaults;
     }
     DWORD* data = static_cast<DWORD*>(adjacency->GetBufferPointer());
-    if (FAILED(hr = D3DXWeldVertices(mesh, flags, epsilons, data, data, nullptr, nullptr)))
+    if (FAILED(hr = D3DXWeldVertices(mesh, flags, epsilons, data, data, nullptr, nullptr))) {
         return hr;
+    }
     return GenerateAdjacency(kAdjacencyEpsilon);
 }
 
 HRESULT Mesh::OptimizeInPlace(uint32_t flags, ID3DXBuffer** faceRemap, ID3DXBuffer** vertexRemap)
 {
     ID3DXBaseMesh* object = Current();
-    if (!object)
+    if (!object) {
         return D3DERR_INVALIDCALL;
+    }
     HRESULT hr;
-    if (!AdjacencyFits(adjacency, object) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon)))
+    if (!AdjacencyFits(adjacency, object) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon))) {
         return hr;
+    }
     DWORD* faceRemapData = nullptr;
     if (faceRemap) {
-        if (FAILED(hr = D3DXCreateBuffer(object->GetNumFaces() * 4, faceRemap)))
+        if (FAILED(hr = D3DXCreateBuffer(object->GetNumFaces() * 4, faceRemap))) {
             return hr;
+        }
         faceRemapData = static_cast<DWORD*>((*faceRemap)->GetBufferPointer());
     }
     if (pmesh) {
@@ -322,20 +355,23 @@ HRESULT Mesh::OptimizeInPlace(uint32_t flags, ID3DXBuffer** faceRemap, ID3DXBuff
         DWORD* data = static_cast<DWORD*>(adjacency->GetBufferPointer());
         hr = mesh->OptimizeInplace(flags, data, data, faceRemapData, vertexRemap);
     }
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     return GenerateAdjacency(kAdjacencyEpsilon);
 }
 
 HRESULT Mesh::GeneratePMesh(const D3DXATTRIBUTEWEIGHTS* attributeWeights, const float* vertexWeights, uint32_t minValue,
                             uint32_t options, bool releaseOriginal)
 {
-    if (!mesh)
+    if (!mesh) {
         return D3DERR_INVALIDCALL;
+    }
     ReleaseAndClear(pmesh);
     HRESULT hr;
-    if (!AdjacencyFits(adjacency, mesh) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon)))
+    if (!AdjacencyFits(adjacency, mesh) && FAILED(hr = GenerateAdjacency(kAdjacencyEpsilon))) {
         return hr;
+    }
 
     ID3DXMesh* source = nullptr;
     ID3DXBuffer* sourceAdjacency = nullptr;
@@ -345,8 +381,9 @@ HRESULT Mesh::GeneratePMesh(const D3DXATTRIBUTEWEIGHTS* attributeWeights, const 
         sourceAdjacency = adjacency;
         sourceAdjacency->AddRef();
     } else {
-        if (FAILED(hr = D3DXCreateBuffer(adjacency->GetBufferSize(), &sourceAdjacency)))
+        if (FAILED(hr = D3DXCreateBuffer(adjacency->GetBufferSize(), &sourceAdjacency))) {
             return hr;
+        }
         hr = D3DXCleanMesh(D3DXCLEAN_SIMPLIFICATION, mesh, static_cast<DWORD*>(adjacency->GetBufferPointer()), &source,
                            static_cast<DWORD*>(sourceAdjacency->GetBufferPointer()), nullptr);
         if (FAILED(hr)) {
@@ -362,8 +399,9 @@ HRESULT Mesh::GeneratePMesh(const D3DXATTRIBUTEWEIGHTS* attributeWeights, const 
         pmesh = nullptr;
         return hr;
     }
-    if (releaseOriginal)
+    if (releaseOriginal) {
         ReleaseAndClear(mesh);
+    }
     return hr;
 }
 
@@ -374,11 +412,13 @@ void Mesh::DrawWithRecord(ID3DXBaseMesh* object, uint32_t attributeId, const Att
         return;
     }
     UINT passes = 0;
-    if (FAILED(record->effect->Begin(&passes, 0)))
+    if (FAILED(record->effect->Begin(&passes, 0))) {
         return;
+    }
     for (UINT pass = 0; pass < passes; ++pass) {
-        if (FAILED(record->effect->BeginPass(pass)))
+        if (FAILED(record->effect->BeginPass(pass))) {
             continue;
+        }
         object->DrawSubset(attributeId);
         record->effect->EndPass();
     }
@@ -388,8 +428,9 @@ void Mesh::DrawWithRecord(ID3DXBaseMesh* object, uint32_t attributeId, const Att
 void Mesh::DrawSubset(uint32_t attributeId)
 {
     ID3DXBaseMesh* object = Drawn();
-    if (!object)
+    if (!object) {
         return;
+    }
     const AttributeRecord* record = nullptr;
     if (attributes && attributeId < attributeCount) {
         record = &attributes[attributeId];
@@ -405,11 +446,13 @@ void Mesh::DrawSubset(uint32_t attributeId)
 void Mesh::Draw()
 {
     ID3DXBaseMesh* object = Drawn();
-    if (!object || !attributes)
+    if (!object || !attributes) {
         return;
+    }
     IDirect3DDevice9* device = GetDevice();
-    if (!device)
+    if (!device) {
         return;
+    }
     for (uint32_t id = 0; id < attributeCount; ++id) {
         const AttributeRecord& record = attributes[id];
         device->SetFVF(GetFVF());

@@ -22,8 +22,9 @@ public:
 
     bool Read(void* target, uint32_t size)
     {
-        if (size > end - at)
+        if (size > end - at) {
             return false;
+        }
         std::memcpy(target, bytes + at, size);
         at += size;
         return true;
@@ -34,11 +35,13 @@ public:
     bool ReadName(char (&buffer)[N])
     {
         uint16_t length = 0;
-        if (!Read(&length, 2) || length > end - at)
+        if (!Read(&length, 2) || length > end - at) {
             return false;
+        }
         std::memset(buffer, 0, N);
-        if (length < N)
+        if (length < N) {
             std::memcpy(buffer, bytes + at, length);
+        }
         at += length;
         return true;
     }
@@ -57,10 +60,12 @@ BlockReader ReaderOf(const WorldEntity& entity) { return BlockReader(entity.data
 bool LightFromEntity(const WorldEntity& entity, D3DLIGHT9* light)
 {
     LightData data;
-    if (!ReaderOf(entity).Read(&data, sizeof data))
+    if (!ReaderOf(entity).Read(&data, sizeof data)) {
         return false;
-    if (data.type < 0 || data.type >= LIGHT_DATA_NO_LIGHT)
+    }
+    if (data.type < 0 || data.type >= LIGHT_DATA_NO_LIGHT) {
         return false;
+    }
     *light = D3DLIGHT9{};
     light->Type = D3DLIGHTTYPE(data.type + 1);
     light->Diffuse = {data.diffuse[0], data.diffuse[1], data.diffuse[2], data.diffuse[3]};
@@ -82,11 +87,14 @@ bool LightFromEntity(const WorldEntity& entity, D3DLIGHT9* light)
 bool ReadSkyBoxData(const WorldEntity& entity, SkyBoxData* sky)
 {
     BlockReader reader = ReaderOf(entity);
-    if (!reader.Read(&sky->value0, 4))
+    if (!reader.Read(&sky->value0, 4)) {
         return false;
-    for (char(&name)[256] : sky->names)
-        if (!reader.ReadName(name))
+    }
+    for (char(&name)[256] : sky->names) {
+        if (!reader.ReadName(name)) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -96,10 +104,12 @@ bool ReadReferenceData(const WorldEntity& entity, ReferenceData* reference)
     BlockReader reader = ReaderOf(entity);
     std::memset(reference->values, 0, sizeof reference->values);
     if (!reader.Read(&reference->type, 4) || !reader.Read(&reference->values[0], 4) ||
-        !reader.ReadName(reference->fileName))
+        !reader.ReadName(reference->fileName)) {
         return false;
-    for (int i = 1; i < 4; ++i)
+    }
+    for (int i = 1; i < 4; ++i) {
         reader.Read(&reference->values[i], 4);
+    }
     return true;
 }
 
@@ -130,17 +140,20 @@ bool Scene::ProcessEntities(WorldFileLoader& loader)
 {
     bool skyBoxTaken = false;
     for (WorldEntity* entity : loader.entities) {
-        if (entity->dataSize == 0 || entity->data == nullptr)
+        if (entity->dataSize == 0 || entity->data == nullptr) {
             continue;
+        }
         if (lightCount < maxLights && lightCount < SCENE_MAX_LIGHTS &&
             entity->IsEntityType(ENTITY_LIGHT, -1, nullptr)) {
             D3DLIGHT9 light;
-            if (LightFromEntity(*entity, &light))
+            if (LightFromEntity(*entity, &light)) {
                 lights[lightCount++] = light;
+            }
             continue;
         }
-        if (!entity->HasAuthor(SCENE_ENTITY_AUTHOR_LENGTH, SCENE_ENTITY_AUTHOR))
+        if (!entity->HasAuthor(SCENE_ENTITY_AUTHOR_LENGTH, SCENE_ENTITY_AUTHOR)) {
             continue;
+        }
         if (entity->typeId == ENTITY_SKYBOX) {
             SkyBoxData sky;
             if (!skyBoxTaken && ReadSkyBoxData(*entity, &sky)) {
@@ -151,8 +164,9 @@ bool Scene::ProcessEntities(WorldFileLoader& loader)
             ReferenceData reference;
             D3DXMATRIX placement;
             std::memcpy(&placement, entity->transform, sizeof placement);
-            if (ReadReferenceData(*entity, &reference) && !ProcessReference(reference, placement))
+            if (ReadReferenceData(*entity, &reference) && !ProcessReference(reference, placement)) {
                 return false;
+            }
         }
     }
     return true;
@@ -180,35 +194,42 @@ bool Scene::ProcessSkyBox(const SkyBoxData& sky)
             records[face].material.Ambient = {1, 1, 1, 1};
             // An empty name names no image: the face stays untextured without a load.
             IDirect3DTexture9* texture = sky.names[face][0] != '\0' ? GetTexture(this, sky.names[face]) : nullptr;
-            if (texture != nullptr)
+            if (texture != nullptr) {
                 texture->AddRef();
+            }
             records[face].texture = texture;
         }
         made = SUCCEEDED(NoThrowCall([&] { return skyBox.BuildMesh(D3DXMESH_MANAGED, device, true); }));
     }
     // A sky box that cannot be made whole is left out, with whatever it held.
-    if (!made)
+    if (!made) {
         skyBox.Release();
+    }
     return true;
 }
 
 bool Scene::ProcessReference(const ReferenceData& reference, const D3DXMATRIX& placement)
 {
-    if (reference.type != REFERENCE_EXTERNAL_XFILE)
+    if (reference.type != REFERENCE_EXTERNAL_XFILE) {
         return true;
+    }
     // A reference that names no file, or one whose path does not fit, cannot be loaded.
     char path[MAX_PATH];
-    if (reference.fileName[0] == '\0' || !JoinFolder(reference.fileName, path))
+    if (reference.fileName[0] == '\0' || !JoinFolder(reference.fileName, path)) {
         return false;
+    }
     HierarchyModel* model = nullptr;
-    for (uint32_t i = 0; i < modelCount && model == nullptr; ++i)
+    for (uint32_t i = 0; i < modelCount && model == nullptr; ++i) {
         if (models[i] != nullptr && _mbsicmp(reinterpret_cast<const unsigned char*>(models[i]->GetFileName()),
-                                             reinterpret_cast<const unsigned char*>(path)) == 0)
+                                             reinterpret_cast<const unsigned char*>(path)) == 0) {
             model = models[i];
+        }
+    }
     if (model == nullptr) {
         model = LoadModel(path);
-        if (model == nullptr || !AddModel(model))
+        if (model == nullptr || !AddModel(model)) {
             return false;
+        }
     }
     return PlaceModel(model, &placement);
 }

@@ -13,8 +13,9 @@ constexpr float SKY_BOX_RAISE = 1.3f;
 
 void Scene::Render(Camera* camera)
 {
-    if (device == nullptr)
+    if (device == nullptr) {
         return;
+    }
     device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
     RenderSkyBox(camera);
     for (uint32_t i = 0; i < lightCount; ++i) {
@@ -36,20 +37,23 @@ void Scene::Render(Camera* camera)
             const AttributePair& pair = attributes[id];
             device->SetMaterial(pair.materialIndex >= 0 ? &materials[pair.materialIndex] : &defaultMaterial);
             device->SetTexture(0, pair.textureIndex >= 0 ? textures[pair.textureIndex]->texture : nullptr);
-            if (object->mesh != nullptr)
+            if (object->mesh != nullptr) {
                 object->mesh->DrawSubset(id);
-            else
+            } else {
                 object->model->Draw(int32_t(id));
+            }
         }
     }
-    for (uint32_t i = 0; i < lightCount; ++i)
+    for (uint32_t i = 0; i < lightCount; ++i) {
         device->LightEnable(i, FALSE);
+    }
 }
 
 void Scene::RenderSkyBox(Camera* camera)
 {
-    if (device == nullptr || camera == nullptr || skyBox.GetNumFaces() == 0)
+    if (device == nullptr || camera == nullptr || skyBox.GetNumFaces() == 0) {
         return;
+    }
     D3DXMATRIX placement;
     D3DXMatrixTranslation(&placement, camera->position.x, camera->position.y + SKY_BOX_RAISE, camera->position.z);
     device->SetTransform(D3DTS_WORLD, &placement);

@@ -40,21 +40,25 @@ int32_t Within(int32_t index, uint32_t count) { return uint32_t(index) < count ?
 
 bool Scene::LoadWorldFile(const char* path, uint32_t lightLimit)
 {
-    if (path == nullptr)
+    if (path == nullptr) {
         return false;
+    }
     SetFolderFromPath(path);
     try {
         WorldFileLoader loader;
         loader.Load(path, 0);
         maxLights = lightLimit;
-        if (!ProcessMaterials(loader) || !ProcessTextures(loader) || !ProcessMeshes(loader) || !ProcessEntities(loader))
+        if (!ProcessMaterials(loader) || !ProcessTextures(loader) || !ProcessMeshes(loader) ||
+            !ProcessEntities(loader)) {
             return false;
+        }
         loader.Clear();
     } catch (...) {
         return false;
     }
-    if (lightCount == 0)
+    if (lightCount == 0) {
         SetDefaultLights(WORLD_DEFAULT_LIGHTS);
+    }
     BindWheels();
     return true;
 }
@@ -62,8 +66,9 @@ bool Scene::LoadWorldFile(const char* path, uint32_t lightLimit)
 bool Scene::ProcessMaterials(WorldFileLoader& loader)
 {
     for (const WorldMaterial* source : loader.materials) {
-        if (materialCount >= SCENE_MAX_MATERIALS)
+        if (materialCount >= SCENE_MAX_MATERIALS) {
             break;
+        }
         D3DMATERIAL9& material = materials[materialCount++];
         material.Diffuse = Colour(source->diffuse);
         material.Ambient = Colour(source->ambient);
@@ -77,15 +82,18 @@ bool Scene::ProcessMaterials(WorldFileLoader& loader)
 bool Scene::ProcessTextures(WorldFileLoader& loader)
 {
     for (const WorldTexture* source : loader.textures) {
-        if (textureCount >= SCENE_MAX_TEXTURES)
+        if (textureCount >= SCENE_MAX_TEXTURES) {
             break;
-        if (source->kind != TEXTURE_KIND_IMAGE_FILE)
+        }
+        if (source->kind != TEXTURE_KIND_IMAGE_FILE) {
             continue;
+        }
         // Every image-file entry takes its slot, loaded or not, so that the surfaces'
         // texture indices keep naming the entries the file means.
         TextureItem* item = new (std::nothrow) TextureItem{nullptr, nullptr};
-        if (item == nullptr)
+        if (item == nullptr) {
             return false;
+        }
         if (source->name != nullptr) {
             item->name = _strdup(source->name);
             if (item->name == nullptr) {
@@ -93,12 +101,13 @@ bool Scene::ProcessTextures(WorldFileLoader& loader)
                 return false;
             }
             char joined[MAX_PATH];
-            if (JoinFolder(source->name, joined))
+            if (JoinFolder(source->name, joined)) {
                 NoThrowCall([&] {
                     return D3DXCreateTextureFromFileExA(device, joined, D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, textureFormat,
                                                         D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
                                                         nullptr, &item->texture);
                 });
+            }
         }
         textures[textureCount++] = item;
     }
@@ -118,15 +127,18 @@ bool Scene::ProcessMeshes(WorldFileLoader& loader)
             uint32_t last = first;
             uint32_t vertices = 0;
             for (; last < count; ++last) {
-                if (!IsBuilt(surfaces[last]))
+                if (!IsBuilt(surfaces[last])) {
                     continue;
-                if (vertices + surfaces[last]->vertexCount > SCENE_MAX_MESH_VERTICES)
+                }
+                if (vertices + surfaces[last]->vertexCount > SCENE_MAX_MESH_VERTICES) {
                     break;
+                }
                 vertices += surfaces[last]->vertexCount;
             }
             bool built = false;
-            if (!ConvertMeshPiece(surfaces, first, last, last == count && !anyBuilt, &built))
+            if (!ConvertMeshPiece(surfaces, first, last, last == count && !anyBuilt, &built)) {
                 return false;
+            }
             anyBuilt = anyBuilt || built;
             first = last;
         } while (first < count);
@@ -138,24 +150,28 @@ bool Scene::ConvertMeshPiece(MeshSurface* const* surfaces, uint32_t first, uint3
 {
     *built = false;
     std::unique_ptr<PresizedMesh> mesh(new (std::nothrow) PresizedMesh());
-    if (!mesh)
+    if (!mesh) {
         return false;
+    }
     mesh->SetDataFormat(WORLD_VERTEX_FVF, 2);
     uint64_t vertexTotal = 0;
     uint64_t faceTotal = 0;
     for (uint32_t s = first; s < last; ++s) {
-        if (!IsBuilt(surfaces[s]))
+        if (!IsBuilt(surfaces[s])) {
             continue;
+        }
         vertexTotal += surfaces[s]->vertexCount;
         faceTotal += uint64_t(CountSurfaceTriangles(surfaces[s])) * ((surfaces[s]->style & STYLE_TWO_SIDED) ? 2 : 1);
     }
-    if (!mesh->Reserve(vertexTotal, faceTotal))
+    if (!mesh->Reserve(vertexTotal, faceTotal)) {
         return false;
+    }
 
     for (uint32_t s = first; s < last; ++s) {
         const MeshSurface* surface = surfaces[s];
-        if (!IsBuilt(surface))
+        if (!IsBuilt(surface)) {
             continue;
+        }
         const int32_t materialIndex =
             Within(FirstLayer(*surface, SURFACE_HAS_MATERIAL_LAYERS, surface->materialLayers), materialCount);
         const int32_t textureIndex =
@@ -164,22 +180,26 @@ bool Scene::ConvertMeshPiece(MeshSurface* const* surfaces, uint32_t first, uint3
                                                materialIndex >= 0 ? &materials[materialIndex] : nullptr, nullptr);
         if (!AddSurfaceIndices(mesh.get(), surface, id, false) ||
             ((surface->style & STYLE_TWO_SIDED) != 0 && !AddSurfaceIndices(mesh.get(), surface, id, true)) ||
-            !AddSurfaceVertices(mesh.get(), surface))
+            !AddSurfaceVertices(mesh.get(), surface)) {
             return false;
+        }
     }
 
     // A piece that makes no triangle draws nothing; only a world mesh that makes none at
     // all fails, as it cannot be built.
-    if (mesh->GetNumFaces() == 0 && !mustBuild)
+    if (mesh->GetNumFaces() == 0 && !mustBuild) {
         return true;
-    if (FAILED(NoThrowCall([&] { return mesh->BuildMesh(D3DXMESH_MANAGED, device, true); })))
+    }
+    if (FAILED(NoThrowCall([&] { return mesh->BuildMesh(D3DXMESH_MANAGED, device, true); }))) {
         return false;
+    }
     // Welding and ordering are improvements only: their failures leave the mesh as it is.
     NoThrowCall([&] { return mesh->WeldVertices(0, nullptr); });
     NoThrowCall([&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
     if (FAILED(NoThrowCall(
-            [&] { return mesh->GeneratePMesh(nullptr, nullptr, PMESH_MINIMUM_FACES, D3DXMESHSIMP_FACE, true); })))
+            [&] { return mesh->GeneratePMesh(nullptr, nullptr, PMESH_MINIMUM_FACES, D3DXMESHSIMP_FACE, true); }))) {
         return false;
+    }
     NoThrowCall([&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
     *built = true;
     Mesh* stored = mesh.release();

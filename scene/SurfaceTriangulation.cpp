@@ -22,8 +22,9 @@ struct WorldVertex {
 
 bool Usable(const MeshSurface& surface, uint32_t vertex)
 {
-    if (vertex >= surface.vertexCount)
+    if (vertex >= surface.vertexCount) {
         return false;
+    }
     const float* p = surface.vertices[vertex].position;
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
@@ -38,26 +39,30 @@ void ForEachTriangle(const MeshSurface& surface, Visit&& visit)
     const uint32_t primitive = indexed ? (surface.indexFlags & 0xFCu) : (surface.vertexPrimitive & 0xFEu);
     auto at = [&](uint32_t i) { return indexed ? surface.indices[i] & 0xFFFFu : i; };
     auto emit = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (Usable(surface, a) && Usable(surface, b) && Usable(surface, c))
+        if (Usable(surface, a) && Usable(surface, b) && Usable(surface, c)) {
             visit(a, b, c);
+        }
     };
     switch (primitive) {
     case PRIMITIVE_STRIP:
         // Odd triangles turned round, so that all keep one winding.
         for (uint32_t k = 0; k + 2 < n; ++k) {
-            if (k % 2 == 0)
+            if (k % 2 == 0) {
                 emit(at(k), at(k + 1), at(k + 2));
-            else
+            } else {
                 emit(at(k), at(k + 2), at(k + 1));
+            }
         }
         break;
     case PRIMITIVE_LIST:
-        for (uint32_t k = 0; 3 * k + 2 < n; ++k)
+        for (uint32_t k = 0; 3 * k + 2 < n; ++k) {
             emit(at(3 * k), at(3 * k + 1), at(3 * k + 2));
+        }
         break;
     case PRIMITIVE_FAN:
-        for (uint32_t k = 0; k + 2 < n; ++k)
+        for (uint32_t k = 0; k + 2 < n; ++k) {
             emit(at(0), at(k + 1), at(k + 2));
+        }
         break;
     default:
         break;
@@ -80,18 +85,22 @@ void FirstCoordinates(const MeshSurface& surface, const SurfaceVertex& vertex, f
     const uint8_t count = surface.texCoordSetCount;
     const uint8_t* dims = surface.texCoordDims;
     if (count == 0 || dims == nullptr || dims[0] != 2 || vertex.texCoordSets == nullptr ||
-        vertex.texCoordSetCount != count)
+        vertex.texCoordSetCount != count) {
         return;
+    }
     const float* previous = nullptr;
     uint8_t previousDim = 0;
     for (uint8_t i = 0; i < count; ++i) {
         const float* set = vertex.texCoordSets[i];
-        if ((set != nullptr) != (dims[i] > 0))
+        if ((set != nullptr) != (dims[i] > 0)) {
             return;
-        if (set == nullptr)
+        }
+        if (set == nullptr) {
             continue;
-        if (previous != nullptr && set - previous != previousDim)
+        }
+        if (previous != nullptr && set - previous != previousDim) {
             return;
+        }
         previous = set;
         previousDim = dims[i];
     }
@@ -104,22 +113,26 @@ void FirstCoordinates(const MeshSurface& surface, const SurfaceVertex& vertex, f
 uint32_t Scene::CountSurfaceTriangles(const MeshSurface* surface)
 {
     uint32_t count = 0;
-    if (surface != nullptr)
+    if (surface != nullptr) {
         ForEachTriangle(*surface, [&count](uint32_t, uint32_t, uint32_t) { ++count; });
+    }
     return count;
 }
 
 bool Scene::AddSurfaceIndices(Mesh* mesh, const MeshSurface* surface, uint32_t attributeId, bool reversed)
 {
-    if (mesh == nullptr || surface == nullptr || !Addressable(mesh, surface))
+    if (mesh == nullptr || surface == nullptr || !Addressable(mesh, surface)) {
         return false;
+    }
     const uint32_t base = mesh->GetNumVertices();
     const uint32_t count = CountSurfaceTriangles(surface);
     const int32_t first = mesh->AddFaces(count, nullptr, attributeId);
-    if (first < 0)
+    if (first < 0) {
         return false;
-    if (count == 0)
+    }
+    if (count == 0) {
         return true;
+    }
     uint16_t* faces = static_cast<uint16_t*>(mesh->GetFaces()) + 3 * size_t(first);
     uint16_t* out = faces;
     ForEachTriangle(*surface, [&out, base](uint32_t a, uint32_t b, uint32_t c) {
@@ -127,21 +140,26 @@ bool Scene::AddSurfaceIndices(Mesh* mesh, const MeshSurface* surface, uint32_t a
         *out++ = uint16_t(base + b);
         *out++ = uint16_t(base + c);
     });
-    if (reversed)
-        for (uint32_t t = 0; t < count; ++t)
+    if (reversed) {
+        for (uint32_t t = 0; t < count; ++t) {
             std::swap(faces[3 * t], faces[3 * t + 2]);
+        }
+    }
     return true;
 }
 
 bool Scene::AddSurfaceVertices(Mesh* mesh, const MeshSurface* surface)
 {
-    if (mesh == nullptr || surface == nullptr || !Addressable(mesh, surface))
+    if (mesh == nullptr || surface == nullptr || !Addressable(mesh, surface)) {
         return false;
+    }
     const int32_t first = mesh->AddVertices(surface->vertexCount, nullptr);
-    if (first < 0)
+    if (first < 0) {
         return false;
-    if (surface->vertexCount == 0)
+    }
+    if (surface->vertexCount == 0) {
         return true;
+    }
     WorldVertex* out = static_cast<WorldVertex*>(mesh->GetVertices()) + first;
     for (uint32_t i = 0; i < surface->vertexCount; ++i) {
         const SurfaceVertex& vertex = surface->vertices[i];

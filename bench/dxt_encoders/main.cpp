@@ -96,7 +96,7 @@ Error Measure(const GeneratedImage& image, DxtKind kind, const Encoder& encoder)
     size_t counted = 0, alphaCounted = 0;
     uint32_t source[16], decoded[16];
     uint8_t block[16];
-    for (uint32_t by = 0; by < (image.height + 3) / 4; ++by)
+    for (uint32_t by = 0; by < (image.height + 3) / 4; ++by) {
         for (uint32_t bx = 0; bx < (image.width + 3) / 4; ++bx) {
             for (uint32_t i = 0; i < 16; ++i) {
                 const uint32_t x = std::min(bx * 4 + i % 4, image.width - 1);
@@ -111,8 +111,9 @@ Error Measure(const GeneratedImage& image, DxtKind kind, const Encoder& encoder)
             double blockSum = 0;
             size_t blockCounted = 0;
             for (uint32_t i = 0; i < 16; ++i) {
-                if (bx * 4 + i % 4 >= image.width || by * 4 + i / 4 >= image.height)
+                if (bx * 4 + i % 4 >= image.width || by * 4 + i / 4 >= image.height) {
                     continue;
+                }
                 const int alpha = static_cast<int>(source[i] >> 24);
                 if (kind != DxtKind::Dxt1) {
                     const double d = alpha - static_cast<int>(decoded[i] >> 24);
@@ -128,11 +129,13 @@ Error Measure(const GeneratedImage& image, DxtKind kind, const Encoder& encoder)
                 }
                 ++blockCounted;
             }
-            if (blockCounted > 0)
+            if (blockCounted > 0) {
                 error.worstBlock = std::max(error.worstBlock, std::sqrt(blockSum / (3.0 * blockCounted)));
+            }
             sum += blockSum;
             counted += blockCounted;
         }
+    }
     error.rmse = counted > 0 ? std::sqrt(sum / (3.0 * counted)) : 0;
     error.alphaRmse = alphaCounted > 0 ? std::sqrt(alphaSum / alphaCounted) : 0;
     return error;
@@ -152,9 +155,11 @@ std::vector<GeneratedImage> ImagesUnder(const std::vector<std::filesystem::path>
     std::vector<std::filesystem::path> files;
     for (const std::filesystem::path& folder : folders) {
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
-            if (entry.is_regular_file() && IsImageFile(entry.path()))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+            if (entry.is_regular_file() && IsImageFile(entry.path())) {
                 files.push_back(entry.path());
+            }
+        }
     }
     std::sort(files.begin(), files.end());
     std::vector<GeneratedImage> images;
@@ -180,10 +185,12 @@ int main()
 {
     std::vector<GeneratedImage> images = ImagesUnder(
         {std::filesystem::path(CORVANE_SOURCE_DIR) / "Data", std::filesystem::path(CORVANE_SHARED_DIR) / "data"});
-    for (uint32_t seed : {1u, 2u, 3u})
+    for (uint32_t seed : {1u, 2u, 3u}) {
         images.push_back(corvane::bench::Photograph(512, seed));
-    for (GeneratedImage& gradient : corvane::bench::Gradients(512))
+    }
+    for (GeneratedImage& gradient : corvane::bench::Gradients(512)) {
         images.push_back(std::move(gradient));
+    }
     images.push_back(corvane::bench::PhotographWithAlpha(512, 4));
 
     corvane::bench::TargetReport report;
@@ -192,8 +199,9 @@ int main()
         "RMSE of the colour channels (0-255) over the image / over its worst 4x4 block; alpha RMSE for DXT3 "
         "and DXT5 where the image has alpha\n");
     std::printf("%-36s %-9s %-4s", "image", "size", "kind");
-    for (const Encoder& encoder : kEncoders)
+    for (const Encoder& encoder : kEncoders) {
         std::printf(" %17s", encoder.name);
+    }
     std::printf(" %11s %9s\n", "ours/cluster", "alpha c/o");
     for (DxtKind kind : {DxtKind::Dxt1, DxtKind::Dxt3, DxtKind::Dxt5}) {
         double largestRatio = 0;
@@ -214,26 +222,30 @@ int main()
             const char* name = image.name.c_str();
             std::printf("%-36.36s %4ux%-4u %-4s", name, image.width, image.height, KindName(kind));
             for (size_t e = 0; e < errors.size(); ++e) {
-                if (errors[e].blocks == 0)
+                if (errors[e].blocks == 0) {
                     std::printf(" %17s", "-");
-                else
+                } else {
                     std::printf(" %8.3f / %6.2f", errors[e].rmse, errors[e].worstBlock);
+                }
             }
             const double ratio = errors[kOurs].rmse / std::max(errors[kReference].rmse, 1e-9);
             std::printf(" %11.3f", ratio);
-            if (hasAlpha && kind != DxtKind::Dxt1)
+            if (hasAlpha && kind != DxtKind::Dxt1) {
                 std::printf(" %4.2f/%4.2f", errors[kReference].alphaRmse, errors[kOurs].alphaRmse);
+            }
             std::printf("\n");
-            if (ratio > largestRatio)
+            if (ratio > largestRatio) {
                 largestRatio = ratio, largestImage = image.name;
+            }
         }
         report.AtMost(std::string(KindName(kind)) + " RMSE of ours over libsquish cluster fit, largest over " +
                           std::to_string(images.size()) + " images (" + largestImage + ")",
                       largestRatio, 1.15);
     }
     std::printf("\ntime per block on one thread:");
-    for (size_t e = 0; e < totals.size(); ++e)
+    for (size_t e = 0; e < totals.size(); ++e) {
         std::printf("  %s %.0f ns", kEncoders[e].name, totals[e].seconds / std::max<size_t>(totals[e].blocks, 1) * 1e9);
+    }
     std::printf("\n");
     return report.Finish();
 }

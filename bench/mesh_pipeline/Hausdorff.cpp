@@ -28,25 +28,31 @@ V3 ClosestOnTriangle(V3 p, V3 a, V3 b, V3 c)
 {
     const V3 ab = b - a, ac = c - a, ap = p - a;
     const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0)
+    if (d1 <= 0 && d2 <= 0) {
         return a;
+    }
     const V3 bp = p - b;
     const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3)
+    if (d3 >= 0 && d4 <= d3) {
         return b;
+    }
     const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
         return a + ab * (d1 / (d1 - d3));
+    }
     const V3 cp = p - c;
     const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6)
+    if (d6 >= 0 && d5 <= d6) {
         return c;
+    }
     const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
         return a + ac * (d2 / (d2 - d6));
+    }
     const double va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
         return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
     const double denom = 1.0 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -82,10 +88,13 @@ public:
             int a[3], b[3];
             CellOf(lo, a);
             CellOf(hi, b);
-            for (int x = a[0]; x <= b[0]; ++x)
-                for (int y = a[1]; y <= b[1]; ++y)
-                    for (int z = a[2]; z <= b[2]; ++z)
+            for (int x = a[0]; x <= b[0]; ++x) {
+                for (int y = a[1]; y <= b[1]; ++y) {
+                    for (int z = a[2]; z <= b[2]; ++z) {
                         cells_[Index(x, y, z)].push_back(t);
+                    }
+                }
+            }
         }
         stamp_.assign(triangles, 0);
     }
@@ -98,16 +107,19 @@ public:
         double best = INFINITY;
         const int maxRing = std::max({dims_[0], dims_[1], dims_[2]});
         for (int r = 0; r <= maxRing; ++r) {
-            for (int x = c[0] - r; x <= c[0] + r; ++x)
-                for (int y = c[1] - r; y <= c[1] + r; ++y)
+            for (int x = c[0] - r; x <= c[0] + r; ++x) {
+                for (int y = c[1] - r; y <= c[1] + r; ++y) {
                     for (int z = c[2] - r; z <= c[2] + r; ++z) {
-                        if (std::max({std::abs(x - c[0]), std::abs(y - c[1]), std::abs(z - c[2])}) != r)
+                        if (std::max({std::abs(x - c[0]), std::abs(y - c[1]), std::abs(z - c[2])}) != r) {
                             continue;
-                        if (x < 0 || y < 0 || z < 0 || x >= dims_[0] || y >= dims_[1] || z >= dims_[2])
+                        }
+                        if (x < 0 || y < 0 || z < 0 || x >= dims_[0] || y >= dims_[1] || z >= dims_[2]) {
                             continue;
+                        }
                         for (uint32_t t : cells_[Index(x, y, z)]) {
-                            if (stamp_[t] == clock_)
+                            if (stamp_[t] == clock_) {
                                 continue;
+                            }
                             stamp_[t] = clock_;
                             const V3 q = ClosestOnTriangle(p, Vertex(mesh_, mesh_.indices[3 * t]),
                                                            Vertex(mesh_, mesh_.indices[3 * t + 1]),
@@ -115,9 +127,12 @@ public:
                             best = std::min(best, std::sqrt(Dot(p - q, p - q)));
                         }
                     }
+                }
+            }
             // Every triangle not yet seen lies at least r cells away from the query's cell.
-            if (best <= r * cell_)
+            if (best <= r * cell_) {
                 break;
+            }
         }
         return best;
     }
@@ -126,8 +141,9 @@ private:
     void CellOf(V3 p, int out[3]) const
     {
         const double v[3] = {p.x - low_.x, p.y - low_.y, p.z - low_.z};
-        for (int a = 0; a < 3; ++a)
+        for (int a = 0; a < 3; ++a) {
             out[a] = std::clamp(int(v[a] / cell_), 0, dims_[a] - 1);
+        }
     }
     size_t Index(int x, int y, int z) const { return (size_t(z) * dims_[1] + y) * dims_[0] + x; }
 
@@ -144,8 +160,9 @@ double OneSided(const TriangleSoup& from, const TriangleSoup& to, uint32_t sampl
 {
     TriangleGrid grid(to);
     double worst = 0;
-    for (size_t i = 0; i < from.positions.size() / 3; ++i)
+    for (size_t i = 0; i < from.positions.size() / 3; ++i) {
         worst = std::max(worst, grid.Distance(Vertex(from, uint32_t(i))));
+    }
     const size_t triangles = from.indices.size() / 3;
     std::vector<double> cumulative(triangles);
     double total = 0;

@@ -80,8 +80,9 @@ double PeakMemoryMiB()
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind("VmHWM:", 0) == 0) {
             return std::stod(line.substr(6)) / 1024.0;
+        }
     }
     return 0;
 }
@@ -201,8 +202,9 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
         const auto start = Clock::now();
         const HRESULT hr = work();
         stages.push_back({label, Seconds(start), PeakMemoryMiB()});
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             std::printf("  %s failed: 0x%08X\n", label, unsigned(hr));
+        }
     };
 
     stage("build", [&] {
@@ -250,8 +252,9 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
                 [&] {
                     ID3DXPMesh* alone = nullptr;
                     D3DXGeneratePMesh(source, cleanedAdjacency.data(), nullptr, nullptr, 50, D3DXMESHSIMP_FACE, &alone);
-                    if (alone)
+                    if (alone) {
                         alone->Release();
+                    }
                 },
                 [&] {
                     meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(),
@@ -264,8 +267,9 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
     stage("progressive mesh", [&] { return mesh.GeneratePMesh(nullptr, nullptr, 50, D3DXMESHSIMP_FACE, true); });
     stage("vertex cache 2", [&] { return mesh.OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
     ID3DXPMesh* pmesh = mesh.Progressive();
-    if (!pmesh)
+    if (!pmesh) {
         return;
+    }
     const TriangleSoup base = SoupOf(pmesh, pmesh->GetNumFaces());
     const uint32_t baseFaces = uint32_t(base.indices.size() / 3);
     const uint32_t baseVertices = uint32_t(base.positions.size() / 3);
@@ -279,8 +283,9 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
         std::printf("  %-18s %8.3f s  peak %7.1f MiB\n", s.name, s.seconds, s.peakMiB);
     }
     std::printf("  %-18s %8.3f s\n", "pipeline", total);
-    if (kind == MeshKind::kGrid)
+    if (kind == MeshKind::kGrid) {
         report.AtMost(name + " through the whole pipeline", total, kPipelineLimit, " s");
+    }
     std::printf(
         "  ACMR fifo16/fifo32: input %.3f/%.3f  ours %.3f/%.3f  meshopt %.3f/%.3f (%.3f s)  "
         "progressive mesh after 2nd order %.3f/%.3f\n",
@@ -293,11 +298,13 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
         "PM %u..%u faces\n",
         generationSeconds, referenceMinimumSeconds, kTimingRuns, generationRatio, pmesh->GetMinFaces(),
         pmesh->GetMaxFaces());
-    if (kind == MeshKind::kShared)
+    if (kind == MeshKind::kShared) {
         report.AtMost("progressive mesh generation / meshopt simplify, " + name, generationRatio, kGenerationLimit);
+    }
     if (!measureError) {
-        if (kind == MeshKind::kShared)
+        if (kind == MeshKind::kShared) {
             report.NotMeasured("error at 10% of the faces / meshopt, " + name, "run with --no-error");
+        }
         return;
     }
     for (double fraction : {0.10, 0.01}) {
@@ -322,8 +329,9 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
             " | ratio %.2f\n",
             fraction * 100, pmFaces, pmError, levelSeconds, count / 3, referenceError, simplifySeconds,
             pmError / referenceError);
-        if (kind == MeshKind::kShared && fraction == 0.10)
+        if (kind == MeshKind::kShared && fraction == 0.10) {
             report.AtMost("error at 10% of the faces / meshopt, " + name, pmError / referenceError, kErrorLimit);
+        }
     }
     pmesh->SetNumFaces(UINT32_MAX);
 }
@@ -335,8 +343,9 @@ int main(int argc, char** argv)
     const std::string folder = std::string(CORVANE_SHARED_DIR) + "/data/meshes";
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".obj")
+        if (entry.path().extension() == ".obj") {
             paths.push_back(entry.path().string());
+        }
     }
     std::sort(paths.begin(), paths.end());
     // Arguments: an optional part of the mesh names to run, then --no-error to skip the
@@ -350,8 +359,9 @@ int main(int argc, char** argv)
         kHausdorffSamples);
     for (const std::string& path : paths) {
         const std::string name = std::filesystem::path(path).filename().string();
-        if (!only.empty() && name.find(only) == std::string::npos)
+        if (!only.empty() && name.find(only) == std::string::npos) {
             continue;
+        }
         ObjMesh obj;
         if (!corvane::testing::ReadObj(path, &obj)) {
             std::printf("%s: cannot be read\n", name.c_str());

@@ -83,9 +83,11 @@ WorldSurface GridSurface(int mesh, int surface, int kind)
         }
         return out;
     }
-    for (int j = 0; j <= CELLS; ++j)
-        for (int i = 0; i <= CELLS; ++i)
+    for (int j = 0; j <= CELLS; ++j) {
+        for (int i = 0; i <= CELLS; ++i) {
             vertex(i, j);
+        }
+    }
     out.indices.flags = ZolWriter::PRIMITIVE_LIST | (kind == 0 ? ZolWriter::INDEX_16BIT : 0);
     for (int j = 0; j < CELLS; ++j) {
         for (int i = 0; i < CELLS; ++i) {
@@ -108,29 +110,35 @@ ZolEntity Entity(uint16_t type, std::vector<uint8_t> data, float x, float z)
 
 bool WriteWorld(const fs::path& folder)
 {
-    for (const char* name : {"car.x", "carpaint.jpg", "carlights.bmp", "carwheel.png"})
+    for (const char* name : {"car.x", "carpaint.jpg", "carlights.bmp", "carwheel.png"}) {
         fs::copy_file(DATA / name, folder / name, fs::copy_options::overwrite_existing);
+    }
     ZolWriter writer;
     std::vector<ZolMaterial> materials;
-    for (int m = 0; m < MATERIALS; ++m)
+    for (int m = 0; m < MATERIALS; ++m) {
         materials.push_back({"m" + std::to_string(m), {1, float(m) / MATERIALS, 0.5f, 1}, {0.2f, 0.2f, 0.2f, 1}});
+    }
     writer.MaterialsChunk(materials);
     std::vector<ZolTexture> textures;
     for (int t = 0; t < TEXTURES; ++t) {
         const std::string name = "texture" + std::to_string(t) + ".png";
         RgbImage image(64, 64);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
                 image.Set(x, y, (x ^ y) / 64.0, double(t) / TEXTURES, y / 64.0);
-        if (!WritePngFile((folder / name).string(), image))
+            }
+        }
+        if (!WritePngFile((folder / name).string(), image)) {
             return false;
+        }
         textures.push_back({1, name, 0, 0, {}});
     }
     writer.TexturesChunk(textures);
     for (int mesh = 0; mesh < MESHES; ++mesh) {
         std::vector<WorldSurface> surfaces;
-        for (int s = 0; s < SURFACES_PER_MESH; ++s)
+        for (int s = 0; s < SURFACES_PER_MESH; ++s) {
             surfaces.push_back(GridSurface(mesh, s, (mesh + s) % 3));
+        }
         WriteWorldMesh(writer, "mesh" + std::to_string(mesh), surfaces);
     }
     WorldLight sun;
@@ -141,10 +149,11 @@ bool WriteWorld(const fs::path& folder)
                                                 "texture4.png", "texture5.png"}),
                               0, 0),
                        WORLD_ENTITY_AUTHOR);
-    for (int car = 0; car < CARS; ++car)
+    for (int car = 0; car < CARS; ++car) {
         writer.EntityChunk(Entity(WORLD_ENTITY_REFERENCE, ReferenceEntityData(car % 2 ? "car.x" : "CAR.X"),
                                   float(car % 6) * 80, float(car / 6) * 120),
                            WORLD_ENTITY_AUTHOR);
+    }
     return writer.WriteFile((folder / "generated.zol").string());
 }
 
@@ -153,8 +162,9 @@ bool WriteWorld(const fs::path& folder)
 bool WriteWorldInChild(const fs::path& folder)
 {
     const pid_t child = fork();
-    if (child == 0)
+    if (child == 0) {
         _exit(WriteWorld(folder) ? 0 : 1);
+    }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -197,8 +207,9 @@ bool StagedLoad(IDirect3DDevice9* device, const std::string& path, Stages* stage
     scene->maxLights = 8;
     scene->folder = _strdup((fs::path(path).parent_path().string() + "/").c_str());
     if (!Timed(stages->materialsAndTextures,
-               [&] { return scene->ProcessMaterials(loader) && scene->ProcessTextures(loader); }))
+               [&] { return scene->ProcessMaterials(loader) && scene->ProcessTextures(loader); })) {
         return false;
+    }
     for (const WorldMesh* worldMesh : loader.meshes) {
         PresizedMesh* mesh = new PresizedMesh();
         const bool built = Timed(stages->triangulation, [&] {
@@ -209,8 +220,9 @@ bool StagedLoad(IDirect3DDevice9* device, const std::string& path, Stages* stage
                 vertices += surface->vertexCount;
                 faces += Scene::CountSurfaceTriangles(surface) * ((surface->style & 8) ? 2 : 1);
             }
-            if (!mesh->Reserve(vertices, faces))
+            if (!mesh->Reserve(vertices, faces)) {
                 return false;
+            }
             for (uint32_t s = 0; s < worldMesh->surfaceCount; ++s) {
                 const MeshSurface* surface = worldMesh->surfaces[s];
                 const int32_t texture = surface->textureLayers ? surface->textureLayers[0] : -1;
@@ -220,20 +232,23 @@ bool StagedLoad(IDirect3DDevice9* device, const std::string& path, Stages* stage
                     uint32_t(material) < scene->materialCount ? &scene->materials[material] : nullptr, nullptr);
                 if (!Scene::AddSurfaceIndices(mesh, surface, id, false) ||
                     ((surface->style & 8) && !Scene::AddSurfaceIndices(mesh, surface, id, true)) ||
-                    !Scene::AddSurfaceVertices(mesh, surface))
+                    !Scene::AddSurfaceVertices(mesh, surface)) {
                     return false;
+                }
             }
             return SUCCEEDED(mesh->BuildMesh(D3DXMESH_MANAGED, device, true));
         });
         const int32_t slot = scene->AddMeshes(1);
         scene->meshes[slot] = mesh;
-        if (!built)
+        if (!built) {
             return false;
+        }
         Timed(stages->weld, [&] { return mesh->WeldVertices(0, nullptr); });
         Timed(stages->vertexCache, [&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
         if (FAILED(Timed(stages->progressive,
-                         [&] { return mesh->GeneratePMesh(nullptr, nullptr, 50, D3DXMESHSIMP_FACE, true); })))
+                         [&] { return mesh->GeneratePMesh(nullptr, nullptr, 50, D3DXMESHSIMP_FACE, true); }))) {
             return false;
+        }
         Timed(stages->vertexCache, [&] { return mesh->OptimizeInPlace(D3DXMESHOPT_VERTEXCACHE, nullptr, nullptr); });
         stages->faces += mesh->GetNumFaces();
     }
@@ -262,8 +277,9 @@ bool MeasureWorld(IDirect3DDevice9* device, const std::string& name, const std::
         scene->SetD3DDevice(device);
         scene->SetTextureFormat(TEXTURE_FORMAT);
         const auto start = std::chrono::steady_clock::now();
-        if (!scene->LoadWorldFile(path.c_str(), 8))
+        if (!scene->LoadWorldFile(path.c_str(), 8)) {
             return false;
+        }
         loads.push_back(Seconds(start));
         out->meshes = scene->meshCount;
         out->objects = scene->objectCount;
@@ -272,8 +288,9 @@ bool MeasureWorld(IDirect3DDevice9* device, const std::string& name, const std::
         out->pairs = scene->attributeCount;
         scene.reset();
         staged.emplace_back();
-        if (!StagedLoad(device, path, &staged.back()))
+        if (!StagedLoad(device, path, &staged.back())) {
             return false;
+        }
     }
     std::sort(loads.begin(), loads.end());
     std::sort(staged.begin(), staged.end(), [](const Stages& a, const Stages& b) { return a.Total() < b.Total(); });
@@ -297,8 +314,9 @@ void Print(const WorldFigures& w)
                  {"vertex-cache order", s.vertexCache},
                  {"progressive mesh", s.progressive},
                  {"entities", s.entities}};
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         std::printf("  %-24s %9.1f ms\n", line.stage, line.seconds * 1000);
+    }
     std::printf("  %-24s %9.1f ms\n", "sum of the stages", s.Total() * 1000);
     std::printf("  %-24s %9.1f ms\n", "Scene::LoadWorldFile", w.loadSeconds * 1000);
 }
@@ -309,11 +327,13 @@ int main()
 {
     corvane::bench::TargetReport report;
     corvane::bench::BenchDevice bench(64, 64);
-    if (bench.Device() == nullptr)
+    if (bench.Device() == nullptr) {
         return 1;
+    }
     std::string pattern = (fs::temp_directory_path() / "corvane-scene-load-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (mkdtemp(pattern.data()) == nullptr) {
         return 1;
+    }
     const fs::path folder = pattern;
     const double residentBefore = PeakResidentMegabytes();
     std::vector<WorldFigures> worlds(2);
@@ -327,8 +347,9 @@ int main()
         std::fprintf(stderr, "a world could not be written or loaded\n");
         return 1;
     }
-    for (const WorldFigures& world : worlds)
+    for (const WorldFigures& world : worlds) {
         Print(world);
+    }
     std::printf("peak resident: %.1f MB before loading, %.1f MB after\n", residentBefore, PeakResidentMegabytes());
 
     for (const WorldFigures& world : worlds) {

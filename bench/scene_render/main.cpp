@@ -62,11 +62,13 @@ void AddRuns(Scene& scene, const D3DXMATRIX& world, ID3DXBaseMesh* mesh, std::ve
     DWORD count = 0;
     mesh->GetAttributeTable(nullptr, &count);
     std::vector<D3DXATTRIBUTERANGE> table(count);
-    if (count > 0)
+    if (count > 0) {
         mesh->GetAttributeTable(table.data(), &count);
+    }
     for (const D3DXATTRIBUTERANGE& range : table) {
-        if (range.FaceCount == 0 || range.AttribId >= scene.attributeCount)
+        if (range.FaceCount == 0 || range.AttribId >= scene.attributeCount) {
             continue;
+        }
         const AttributePair& pair = scene.attributes[range.AttribId];
         runs.push_back({world, mesh, range.AttribId,
                         pair.materialIndex >= 0 ? &scene.materials[pair.materialIndex] : &scene.defaultMaterial,
@@ -77,9 +79,11 @@ void AddRuns(Scene& scene, const D3DXMATRIX& world, ID3DXBaseMesh* mesh, std::ve
 void AddFrameRuns(Scene& scene, HierarchyFrame* frame, std::vector<Run>& runs)
 {
     for (; frame != nullptr; frame = static_cast<HierarchyFrame*>(frame->pFrameSibling)) {
-        for (D3DXMESHCONTAINER* item = frame->pMeshContainer; item != nullptr; item = item->pNextMeshContainer)
-            if (Mesh* mesh = static_cast<HierarchyMeshContainer*>(item)->pRenderMesh)
+        for (D3DXMESHCONTAINER* item = frame->pMeshContainer; item != nullptr; item = item->pNextMeshContainer) {
+            if (Mesh* mesh = static_cast<HierarchyMeshContainer*>(item)->pRenderMesh) {
                 AddRuns(scene, frame->CombinedMatrix, MeshAccess::Drawn(mesh), runs);
+            }
+        }
         AddFrameRuns(scene, static_cast<HierarchyFrame*>(frame->pFrameFirstChild), runs);
     }
 }
@@ -111,17 +115,20 @@ public:
         const D3DXVECTOR3 up(0, 1, 0);
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
         D3DXMatrixPerspectiveFovLH(&projection, 70 * 0.017453292f, 1, 1.01f, 10000);
-        if (loaded)
+        if (loaded) {
             runs = RunsOf(*scene);
+        }
         device->CreateOffscreenPlainSurface(VIEW_SIZE, VIEW_SIZE, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
         device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
     }
     ~Viewer()
     {
-        if (copy != nullptr)
+        if (copy != nullptr) {
             copy->Release();
-        if (backBuffer != nullptr)
+        }
+        if (backBuffer != nullptr) {
             backBuffer->Release();
+        }
         device->SetTexture(0, nullptr);
         device->SetStreamSource(0, nullptr, 0, 0);
         device->SetIndices(nullptr);
@@ -143,8 +150,9 @@ public:
         device->SetRenderState(D3DRS_LIGHTING, TRUE);
         device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
         device->SetRenderState(D3DRS_AMBIENT, 0x000D0D0D);
-        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
+        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) {
             device->SetSamplerState(0, filter, D3DTEXF_LINEAR);
+        }
     }
 
     void SceneFrame()
@@ -177,8 +185,9 @@ public:
                 device->SetTexture(0, run.texture);
                 run.mesh->DrawSubset(run.attribute);
             }
-            for (uint32_t i = 0; i < scene->lightCount; ++i)
+            for (uint32_t i = 0; i < scene->lightCount; ++i) {
                 device->LightEnable(i, FALSE);
+            }
         });
     }
 
@@ -216,10 +225,11 @@ void TimeInTurn(Viewer& viewer, double* sceneSeconds, double* directSeconds)
         for (bool direct : {false, true}) {
             const auto start = std::chrono::steady_clock::now();
             for (int f = 0; f < FRAMES; ++f) {
-                if (direct)
+                if (direct) {
                     viewer.DirectFrame();
-                else
+                } else {
                     viewer.SceneFrame();
+                }
             }
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / FRAMES;
@@ -263,9 +273,11 @@ EmptySteps MeasureEmptySteps(IDirect3DDevice9* device)
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     scene->SetD3DDevice(device);
     scene->SetTextureFormat(D3DFMT_DXT3);
-    for (uint32_t i = 0; i < OBJECTS; ++i)
-        if (!scene->LoadXFile((DATA + "car.x").c_str()))
+    for (uint32_t i = 0; i < OBJECTS; ++i) {
+        if (!scene->LoadXFile((DATA + "car.x").c_str())) {
             return steps;
+        }
+    }
     Mesh* triangle = new Mesh();
     triangle->SetDataFormat(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, 2);
     const float corners[3][8] = {{0, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 1, 0, 0, 1}, {1, 0, 0, 0, 1, 0, 1, 0}};
@@ -274,8 +286,9 @@ EmptySteps MeasureEmptySteps(IDirect3DDevice9* device)
     triangle->AddFaces(1, face, 0);
     const int32_t slot = scene->AddMeshes(1);
     scene->meshes[slot] = triangle;
-    if (FAILED(triangle->BuildMesh(D3DXMESH_MANAGED, device, true)))
+    if (FAILED(triangle->BuildMesh(D3DXMESH_MANAGED, device, true))) {
         return steps;
+    }
     for (uint32_t i = 0; i < OBJECTS; ++i) {
         const int32_t at = scene->AddObjects(1);
         scene->objects[at] = new SceneObject(triangle);
@@ -283,8 +296,9 @@ EmptySteps MeasureEmptySteps(IDirect3DDevice9* device)
     OrbitCamera camera(nullptr);
     SceneObject** all = scene->objects;
     const uint32_t pairs = scene->attributeCount;
-    for (uint32_t i = 0; i < EMPTY_PAIRS; ++i)
+    for (uint32_t i = 0; i < EMPTY_PAIRS; ++i) {
         scene->attributes[pairs + i] = AttributePair{-1, -1};
+    }
     auto measure = [&](uint32_t first) {
         scene->objects = all + first;
         scene->objectCount = OBJECTS;
@@ -308,8 +322,9 @@ int main()
 {
     corvane::bench::TargetReport report;
     corvane::bench::BenchDevice bench(VIEW_SIZE, VIEW_SIZE, D3DFMT_D24S8);
-    if (bench.Device() == nullptr)
+    if (bench.Device() == nullptr) {
         return 1;
+    }
     struct World {
         const char* file;
         D3DXVECTOR3 eye, at;

@@ -15,16 +15,19 @@ BenchDevice::BenchDevice(UINT width, UINT height, D3DFORMAT depthFormat, DWORD b
             d3d, corvane::testing::HeadlessPresentParameters(width, height, D3DFMT_X8R8G8B8, depthFormat), &device,
             behaviorFlags);
     }
-    if (device == nullptr)
+    if (device == nullptr) {
         std::fprintf(stderr, "no Direct3D device\n");
+    }
 }
 
 BenchDevice::~BenchDevice()
 {
-    if (device != nullptr)
+    if (device != nullptr) {
         device->Release();
-    if (d3d != nullptr)
+    }
+    if (d3d != nullptr) {
         d3d->Release();
+    }
 }
 
 } // namespace corvane::bench

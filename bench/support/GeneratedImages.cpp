@@ -66,7 +66,7 @@ GeneratedImage Photograph(uint32_t size, uint32_t seed)
         discs.push_back({unit(1) * size, unit(2) * size, (20 + unit(3) * 90) * scale, 40 + unit(4) * 200,
                          40 + unit(5) * 200, 40 + unit(6) * 200});
     }
-    for (uint32_t y = 0; y < size; ++y)
+    for (uint32_t y = 0; y < size; ++y) {
         for (uint32_t x = 0; x < size; ++x) {
             const double light = Fractal(x, y, 128 * scale, seed);
             const double warm = Fractal(x, y, 256 * scale, seed + 100);
@@ -87,6 +87,7 @@ GeneratedImage Photograph(uint32_t size, uint32_t seed)
             const double noise = ((Hash(x, y, seed + 999) >> 24) / 255.0 - 0.5) * 6;
             image.pixels.push_back(Pack(r + noise, g + noise, b + noise));
         }
+    }
     return image;
 }
 
@@ -96,10 +97,12 @@ std::vector<GeneratedImage> Gradients(uint32_t size)
     const auto make = [&](const char* name, auto colour) {
         GeneratedImage image{name, size, size, {}};
         image.pixels.reserve(static_cast<size_t>(size) * size);
-        for (uint32_t y = 0; y < size; ++y)
-            for (uint32_t x = 0; x < size; ++x)
+        for (uint32_t y = 0; y < size; ++y) {
+            for (uint32_t x = 0; x < size; ++x) {
                 image.pixels.push_back(
                     colour(static_cast<double>(x) / (size - 1), static_cast<double>(y) / (size - 1)));
+            }
+        }
         images.push_back(std::move(image));
     };
     make("linear gradient",
@@ -125,15 +128,17 @@ GeneratedImage PhotographWithAlpha(uint32_t size, uint32_t seed)
 {
     GeneratedImage image = Photograph(size, seed);
     image.name = "photograph " + std::to_string(seed) + " with alpha";
-    for (uint32_t y = 0; y < size; ++y)
+    for (uint32_t y = 0; y < size; ++y) {
         for (uint32_t x = 0; x < size; ++x) {
             const double dx = x / (size - 1.0) - 0.5, dy = y / (size - 1.0) - 0.5;
             double alpha = 255 * std::clamp(1.2 - 1.8 * std::hypot(dx, dy), 0.0, 1.0);
-            if (Fractal(x, y, size / 8.0, seed + 55) > 0.62)
+            if (Fractal(x, y, size / 8.0, seed + 55) > 0.62) {
                 alpha = 0; // holes with ragged edges
+            }
             uint32_t& pixel = image.pixels[static_cast<size_t>(y) * size + x];
             pixel = (pixel & 0xFFFFFFu) | static_cast<uint32_t>(alpha) << 24;
         }
+    }
     return image;
 }
 

@@ -17,8 +17,9 @@ double MedianSeconds(int runs, const std::function<bool()>& work)
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        if (!work())
+        if (!work()) {
             return -1.0;
+        }
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return Median(std::move(times));

@@ -39,8 +39,9 @@ using corvane::bench::Median;
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (ReadFileBytes(path.c_str(), &bytes) != FileReadResult::Read)
+    if (ReadFileBytes(path.c_str(), &bytes) != FileReadResult::Read) {
         bytes.clear();
+    }
     return bytes;
 }
 
@@ -48,8 +49,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 bool DecodeJpegAlone(const std::string& path)
 {
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    if (bytes.empty())
+    if (bytes.empty()) {
         return false;
+    }
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -73,8 +75,9 @@ bool DecodePngAlone(const std::string& path)
     const std::vector<uint8_t> bytes = ReadBytes(path);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         return false;
+    }
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     return png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
@@ -93,16 +96,18 @@ IDirect3DTexture9* LoadTexture(IDirect3DDevice9* device, const std::string& path
     IDirect3DTexture9* texture = nullptr;
     if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 3, 0, format,
                                             D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                            &texture)))
+                                            &texture))) {
         return nullptr;
+    }
     return texture;
 }
 
 double Seconds(const std::function<bool()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
-    if (!work())
+    if (!work()) {
         return -1.0;
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -118,8 +123,9 @@ Timed DecodeAndLoad(int runs, const std::function<bool()>& decode, const std::fu
     for (int i = 0; i < runs; ++i) {
         decodes.push_back(Seconds(decode));
         loads.push_back(Seconds(load));
-        if (decodes.back() < 0 || loads.back() < 0)
+        if (decodes.back() < 0 || loads.back() < 0) {
             return {};
+        }
     }
     return {Median(decodes), Median(loads)};
 }
@@ -135,8 +141,9 @@ int main()
 {
     const corvane::bench::BenchDevice benchDevice(16, 16);
     IDirect3DDevice9* device = benchDevice.Device();
-    if (device == nullptr)
+    if (device == nullptr) {
         return 1;
+    }
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane_texture_bench";
     std::filesystem::create_directories(folder);
     const corvane::bench::GeneratedImage photograph = corvane::bench::Photograph(2048, 1);
@@ -181,13 +188,15 @@ int main()
         const std::string path = file.path;
         const auto decode = [&] { return file.decode(path); };
         std::vector<D3DFORMAT> loads = {D3DFMT_X8R8G8B8};
-        if (std::strcmp(file.name, "JPEG") == 0)
+        if (std::strcmp(file.name, "JPEG") == 0) {
             loads.insert(loads.end(), {D3DFMT_DXT1, D3DFMT_DXT3, D3DFMT_DXT5});
+        }
         for (D3DFORMAT format : loads) {
             const Timed timed = DecodeAndLoad(runs, decode, [&] {
                 IDirect3DTexture9* texture = LoadTexture(device, path, format);
-                if (texture == nullptr)
+                if (texture == nullptr) {
                     return false;
+                }
                 texture->Release();
                 return true;
             });
@@ -214,14 +223,16 @@ int main()
             const double ratio = timed.load / timed.decode;
             std::printf("%-6s %-9s %12.1f %12.1f %7.2f", file.name, formatName, timed.decode * 1e3, timed.load * 1e3,
                         ratio);
-            if (uploads.empty())
+            if (uploads.empty()) {
                 std::printf(" %14s\n", "-");
-            else
+            } else {
                 std::printf(" %14.1f\n", Median(uploads) * 1e3);
+            }
             report.AtMost(figure, ratio, compressed ? 3.0 : 1.4);
         }
     }
-    if (!std::getenv("CORVANE_BENCH_KEEP"))
+    if (!std::getenv("CORVANE_BENCH_KEEP")) {
         std::filesystem::remove_all(folder);
+    }
     return report.Finish();
 }

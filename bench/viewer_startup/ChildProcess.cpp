@@ -31,10 +31,12 @@ std::vector<std::string> Environment(const std::vector<std::string>& settings)
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         bool replaced = false;
-        for (const std::string& setting : settings)
+        for (const std::string& setting : settings) {
             replaced = replaced || setting.substr(0, setting.find('=')) == name;
-        if (!replaced)
+        }
+        if (!replaced) {
             entries.push_back(text);
+        }
     }
     entries.insert(entries.end(), settings.begin(), settings.end());
     return entries;
@@ -43,8 +45,9 @@ std::vector<std::string> Environment(const std::vector<std::string>& settings)
 std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
-    for (std::string& text : strings)
+    for (std::string& text : strings) {
         pointers.push_back(text.data());
+    }
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -54,8 +57,9 @@ bool AwaitExit(pid_t pid, double timeoutSeconds)
 {
     // Through syscall: this glibc's <sys/pidfd.h> declares pidfd_open without C linkage.
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0)
+    if (pidfd < 0) {
         return true; // wait4 alone then, without a timeout
+    }
     pollfd exited{pidfd, POLLIN, 0};
     const int ready = poll(&exited, 1, static_cast<int>(timeoutSeconds * 1000));
     close(pidfd);
@@ -75,15 +79,17 @@ ChildRun RunChild(const ChildLaunch& launch)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!launch.workingFolder.empty())
+    if (!launch.workingFolder.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, launch.workingFolder.c_str());
+    }
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int failure = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (failure != 0)
+    if (failure != 0) {
         return run;
+    }
     run.started = true;
     if (!AwaitExit(pid, launch.timeoutSeconds)) {
         run.timedOut = true;
@@ -94,8 +100,9 @@ ChildRun RunChild(const ChildLaunch& launch)
     wait4(pid, &status, 0, &usage);
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMebibytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss counts kibibytes
-    if (WIFEXITED(status))
+    if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
+    }
     return run;
 }
 
@@ -106,8 +113,9 @@ std::string FindOnPath(const std::string& name)
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
+        if (access(candidate.c_str(), X_OK) == 0) {
             return candidate;
+        }
     }
     return "";
 }

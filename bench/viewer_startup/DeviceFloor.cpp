@@ -29,20 +29,23 @@ DeviceFloor MeasureDeviceFloor(UINT width, UINT height, int frames, int repeats)
     const double residentBefore = ResidentMebibytes();
     const BenchDevice bench(width, height, D3DFMT_D24S8);
     IDirect3DDevice9* device = bench.Device();
-    if (device == nullptr)
+    if (device == nullptr) {
         return floor;
+    }
     const double seconds = MedianSeconds(repeats, [&] {
         for (int frame = 0; frame < frames; ++frame) {
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-            if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr)))
+            if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {
                 return false;
+            }
         }
         // Work the driver has queued belongs to the batch that queued it.
         glFinish();
         return true;
     });
-    if (seconds > 0)
+    if (seconds > 0) {
         floor.framesPerSecond = frames / seconds;
+    }
     floor.residentMebibytes = ResidentMebibytes() - residentBefore;
     return floor;
 }

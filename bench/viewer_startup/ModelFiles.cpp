@@ -18,8 +18,9 @@ Vec3 MirroredZ(const Vec3& v) { return {v.x, v.y, -v.z}; }
 
 void FitAroundOrigin(corvane::testing::ObjMesh* mesh, float size)
 {
-    if (mesh->vertices.empty())
+    if (mesh->vertices.empty()) {
         return;
+    }
     float low[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, high[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (const corvane::testing::ObjVertex& v : mesh->vertices) {
         const float p[3] = {v.x, v.y, v.z};
@@ -29,8 +30,9 @@ void FitAroundOrigin(corvane::testing::ObjMesh* mesh, float size)
         }
     }
     const float largest = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-    if (largest <= 0)
+    if (largest <= 0) {
         return;
+    }
     const float scale = size / largest;
     for (corvane::testing::ObjVertex& v : mesh->vertices) {
         v.x = (v.x - 0.5f * (low[0] + high[0])) * scale;
@@ -42,10 +44,12 @@ void FitAroundOrigin(corvane::testing::ObjMesh* mesh, float size)
 MeshBuilder LeftHanded(const corvane::testing::ObjMesh& mesh)
 {
     MeshBuilder builder;
-    for (const corvane::testing::ObjVertex& v : mesh.vertices)
+    for (const corvane::testing::ObjVertex& v : mesh.vertices) {
         builder.AddVertex(MirroredZ({v.x, v.y, v.z}), v.u, v.v);
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+    }
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         builder.AddTriangle(mesh.indices[i], mesh.indices[i + 2], mesh.indices[i + 1], 0);
+    }
     builder.FinishNormals();
     return builder;
 }

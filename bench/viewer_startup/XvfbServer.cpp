@@ -27,8 +27,9 @@ std::string ReadDisplayNumber(int fd)
     std::string number;
     char c = 0;
     pollfd readable{fd, POLLIN, 0};
-    while (poll(&readable, 1, kReadyTimeoutMilliseconds) > 0 && read(fd, &c, 1) == 1 && c != '\n')
+    while (poll(&readable, 1, kReadyTimeoutMilliseconds) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
         number += c;
+    }
     return c == '\n' ? number : "";
 }
 
@@ -38,8 +39,9 @@ XvfbServer::XvfbServer()
 {
     const std::string program = FindOnPath("Xvfb");
     int ends[2];
-    if (program.empty() || pipe2(ends, O_CLOEXEC) != 0)
+    if (program.empty() || pipe2(ends, O_CLOEXEC) != 0) {
         return;
+    }
     // The write end becomes the child's descriptor 3; dup2 leaves it open across exec.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -47,15 +49,17 @@ XvfbServer::XvfbServer()
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string arguments[] = {program, "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
     char* argv[std::size(arguments) + 1] = {};
-    for (size_t i = 0; i < std::size(arguments); ++i)
+    for (size_t i = 0; i < std::size(arguments); ++i) {
         argv[i] = arguments[i].data();
+    }
     const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
     if (spawned) {
         const std::string number = ReadDisplayNumber(ends[0]);
-        if (!number.empty())
+        if (!number.empty()) {
             display = ":" + number;
+        }
     } else {
         pid = 0;
     }
@@ -64,8 +68,9 @@ XvfbServer::XvfbServer()
 
 XvfbServer::~XvfbServer()
 {
-    if (pid <= 0)
+    if (pid <= 0) {
         return;
+    }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
 }

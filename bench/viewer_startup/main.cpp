@@ -57,10 +57,12 @@ struct Runs {
 
     std::string Failure() const
     {
-        if (!last.started)
+        if (!last.started) {
             return label + ": could not start " + launch.arguments[0];
-        if (last.timedOut)
+        }
+        if (last.timedOut) {
             return label + ": still running after " + std::to_string(static_cast<int>(launch.timeoutSeconds)) + " s";
+        }
         return label + ": exit status " + std::to_string(last.exitStatus);
     }
 
@@ -70,10 +72,12 @@ struct Runs {
 
 std::string ViewerPath(int argc, char** argv)
 {
-    if (argc > 1)
+    if (argc > 1) {
         return argv[1];
-    if (const char* fromEnvironment = std::getenv("CORVANE_VIEWER"); fromEnvironment != nullptr && *fromEnvironment)
+    }
+    if (const char* fromEnvironment = std::getenv("CORVANE_VIEWER"); fromEnvironment != nullptr && *fromEnvironment) {
         return fromEnvironment;
+    }
     return CORVANE_VIEWER_BINARY;
 }
 
@@ -88,12 +92,14 @@ std::string VersionOf(const std::string& program)
     std::string line;
     if (FILE* output = popen(("'" + program + "' --version 2>/dev/null").c_str(), "r")) {
         char text[256] = {};
-        if (std::fgets(text, sizeof text, output) != nullptr)
+        if (std::fgets(text, sizeof text, output) != nullptr) {
             line = text;
+        }
         pclose(output);
     }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
+    }
     return line.empty() ? program : line;
 }
 
@@ -101,8 +107,9 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::filesystem::create_directories(path.parent_path());
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (file == nullptr) {
         return false;
+    }
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }
@@ -148,8 +155,9 @@ int main(int argc, char** argv)
     std::optional<corvane::bench::XvfbServer> xvfb;
     if (peerMissing.empty()) {
         xvfb.emplace();
-        if (xvfb->Display().empty())
+        if (xvfb->Display().empty()) {
             peerMissing = "no virtual X display for f3d (Xvfb missing or not starting)";
+        }
     }
     const std::filesystem::path peerImage = peerFolder / "bunny.png";
     Runs peer{
@@ -160,10 +168,11 @@ int main(int argc, char** argv)
          {"DISPLAY=" + (xvfb ? xvfb->Display() : std::string())}}};
     const auto runPeer = [&](bool keep) {
         std::filesystem::remove(peerImage);
-        if (!peer.RunOnce(keep))
+        if (!peer.RunOnce(keep)) {
             peerMissing = peer.Failure();
-        else if (!std::filesystem::exists(peerImage))
+        } else if (!std::filesystem::exists(peerImage)) {
             peerMissing = "f3d wrote no image";
+        }
     };
 
     // One round unmeasured (files into the page cache, each program checked), then the
@@ -177,8 +186,9 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        if (peerMissing.empty())
+        if (peerMissing.empty()) {
             runPeer(keep);
+        }
     }
 
     std::printf("viewer: %s, headless backend; %d runs each, medians\n", viewer.c_str(), kRuns);
@@ -214,9 +224,10 @@ int main(int argc, char** argv)
         std::printf("frame rate, car.x: not measured (%s)\n",
                     floor.framesPerSecond > 0 ? "the longer runs were not slower" : "no headless device");
     }
-    if (floor.framesPerSecond > 0)
+    if (floor.framesPerSecond > 0) {
         std::printf("memory floor: opening the headless device made %.1f MiB resident in this process\n",
                     floor.residentMebibytes);
+    }
 
     corvane::bench::TargetReport report;
     const std::string timeFigure = "bunny start-up time / f3d's";

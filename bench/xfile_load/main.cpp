@@ -67,8 +67,9 @@ struct BinaryMesh {
 void PutFaceList(std::string& out, const std::vector<uint32_t>& corners)
 {
     std::vector<uint32_t> list = {static_cast<uint32_t>(corners.size() / 3)};
-    for (size_t f = 0; f < corners.size(); f += 3)
+    for (size_t f = 0; f < corners.size(); f += 3) {
         list.insert(list.end(), {3, corners[f], corners[f + 1], corners[f + 2]});
+    }
     PutIntegers(out, list);
 }
 
@@ -81,8 +82,9 @@ void PutFrameWithMesh(std::string& out, const char* frameName, const char* meshN
     PutName(out, "FrameTransformMatrix");
     PutWord(out, 10);
     std::vector<float> identity(16, 0.0f);
-    for (int i = 0; i < 16; i += 5)
+    for (int i = 0; i < 16; i += 5) {
         identity[i] = 1.0f;
+    }
     PutFloats(out, identity);
     PutWord(out, 11);
     PutName(out, "Mesh");
@@ -114,17 +116,19 @@ void WriteGrid(int side, const std::string& textPath, const std::string& binaryP
 {
     const int points = side + 1;
     BinaryMesh mesh;
-    for (int y = 0; y < points; ++y)
+    for (int y = 0; y < points; ++y) {
         for (int x = 0; x < points; ++x) {
             mesh.positions.insert(mesh.positions.end(),
                                   {static_cast<float>(x), GridHeight(x, y), static_cast<float>(y)});
             mesh.texcoords.insert(mesh.texcoords.end(), {static_cast<float>(x) / side, static_cast<float>(y) / side});
         }
-    for (int y = 0; y < side; ++y)
+    }
+    for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const uint32_t a = static_cast<uint32_t>(y * points + x), b = a + 1, c = a + points, d = c + 1;
             mesh.faces.insert(mesh.faces.end(), {a, c, b, b, c, d});
         }
+    }
     mesh.normals = {0, 1, 0};
     mesh.normalFaces.assign(mesh.faces.size(), 0);
     const uint32_t vertexCount = static_cast<uint32_t>(mesh.positions.size() / 3);
@@ -148,8 +152,9 @@ void WriteGrid(int side, const std::string& textPath, const std::string& binaryP
         text += line;
     }
     text += "  MeshNormals {\n1;\n0.000000;1.000000;0.000000;;\n" + std::to_string(faceCount) + ";\n";
-    for (uint32_t f = 0; f < faceCount; ++f)
+    for (uint32_t f = 0; f < faceCount; ++f) {
         text += f + 1 < faceCount ? "3;0,0,0;,\n" : "3;0,0,0;;\n";
+    }
     text += "  }\n  MeshTextureCoords {\n" + std::to_string(vertexCount) + ";\n";
     for (uint32_t v = 0; v < vertexCount; ++v) {
         std::snprintf(line, sizeof(line), "%f;%f;%s\n", mesh.texcoords[2 * v], mesh.texcoords[2 * v + 1],
@@ -172,7 +177,7 @@ void WriteCornerGrid(int side, int rows, const std::string& path)
     std::string binary = "xof 0303bin 0032";
     for (int strip = 0; strip * rows < side; ++strip) {
         BinaryMesh mesh;
-        for (int y = strip * rows; y < std::min(side, (strip + 1) * rows); ++y)
+        for (int y = strip * rows; y < std::min(side, (strip + 1) * rows); ++y) {
             for (int x = 0; x < side; ++x) {
                 const int corners[2][3][2] = {{{x, y}, {x, y + 1}, {x + 1, y}},
                                               {{x + 1, y}, {x, y + 1}, {x + 1, y + 1}}};
@@ -195,11 +200,13 @@ void WriteCornerGrid(int side, int rows, const std::string& path)
                                   e1[0] * e2[1] - e1[1] * e2[0]};
                     const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                     const uint32_t normal = static_cast<uint32_t>(mesh.normals.size() / 3);
-                    for (float& c : n)
+                    for (float& c : n) {
                         mesh.normals.push_back(c / length);
+                    }
                     mesh.normalFaces.insert(mesh.normalFaces.end(), {normal, normal, normal});
                 }
             }
+        }
         const std::string name = "strip" + std::to_string(strip);
         PutFrameWithMesh(binary, name.c_str(), name.c_str(), mesh);
     }
@@ -210,13 +217,16 @@ void WriteCornerGrid(int side, int rows, const std::string& path)
 std::string AssimpExtras(const aiScene* scene)
 {
     unsigned bones = 0, channels = 0;
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m)
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
         bones += scene->mMeshes[m]->mNumBones;
-    for (unsigned a = 0; a < scene->mNumAnimations; ++a)
+    }
+    for (unsigned a = 0; a < scene->mNumAnimations; ++a) {
         channels += scene->mAnimations[a]->mNumChannels;
+    }
     std::string extras;
-    if (bones > 0)
+    if (bones > 0) {
         extras += "skin weights of " + std::to_string(bones) + " bones";
+    }
     if (scene->mNumAnimations > 0) {
         extras += extras.empty() ? "" : ", ";
         extras += std::to_string(scene->mNumAnimations) + " animation set(s) of " + std::to_string(channels) +
@@ -235,14 +245,16 @@ std::vector<Case> CorpusFiles(const std::string& folder)
 {
     std::vector<Case> cases;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
+        if (!entry.is_regular_file()) {
             continue;
+        }
         std::string extension = entry.path().extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
         char magic[4] = {};
         std::ifstream(entry.path(), std::ios::binary).read(magic, 4);
-        if (extension != ".x" && std::memcmp(magic, "xof ", 4) != 0)
+        if (extension != ".x" && std::memcmp(magic, "xof ", 4) != 0) {
             continue;
+        }
         cases.push_back({std::filesystem::relative(entry.path(), folder).string(), entry.path().string()});
     }
     std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.label < b.label; });
@@ -263,8 +275,9 @@ int main(int argc, char** argv)
     using corvane::bench::Median;
     const corvane::bench::BenchDevice benchDevice(16, 16);
     IDirect3DDevice9* device = benchDevice.Device();
-    if (device == nullptr)
+    if (device == nullptr) {
         return 1;
+    }
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvane_xfile_bench";
     std::filesystem::create_directories(folder);
     const std::string gridText = (folder / "grid_text.x").string();
@@ -297,8 +310,9 @@ int main(int argc, char** argv)
         auto raw = [&] {
             LPD3DXFRAME root = nullptr;
             if (FAILED(D3DXLoadMeshHierarchyFromXA(c.path.c_str(), D3DXMESH_MANAGED, device, &allocator, nullptr, &root,
-                                                   nullptr)))
+                                                   nullptr))) {
                 return false;
+            }
             D3DXFrameDestroy(root, &allocator);
             return true;
         };
@@ -309,8 +323,9 @@ int main(int argc, char** argv)
         std::string extras;
         auto assimp = [&] {
             const aiScene* scene = aiImportFile(c.path.c_str(), 0);
-            if (scene == nullptr)
+            if (scene == nullptr) {
                 return false;
+            }
             extras = AssimpExtras(scene);
             aiReleaseImport(scene);
             return true;
@@ -332,8 +347,9 @@ int main(int argc, char** argv)
         const double assimpMs = Median(assimpTimes) * 1e3;
         std::printf("%-62s %10.2f %10.2f %10.2f %7.2f %7.2f\n", c.label.c_str(), rawMs, modelMs, assimpMs,
                     rawMs / assimpMs, modelMs / assimpMs);
-        if (!extras.empty())
+        if (!extras.empty()) {
             std::printf("    assimp also reads what our loader reads past: %s\n", extras.c_str());
+        }
         // Each figure needs both of its sides to read the file; a failure to read is reported.
         auto verdict = [&](const char* what, const char* ours, bool oursLoads, double ratio, double limit) {
             const std::string figure = std::string(".x ") + what + " / assimp, " + c.label;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     corvane::texture::Image image;
     const corvane::texture::DecodeStatus status = corvane::texture::CORVANE_IMAGE_DECODER(data, size, image);
     if (status == corvane::texture::DecodeStatus::Ok &&
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
         std::abort();
+    }
     return 0;
 }

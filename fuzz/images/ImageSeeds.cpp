@@ -10,8 +10,9 @@ int main(int argc, char** argv)
 {
     using namespace corvane::testing;
     std::string folderName;
-    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
+    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0) {
         return status;
+    }
     const std::filesystem::path folder = folderName;
     bool written = true;
     const Picture picture = SamplePicture(7, 5, 16);
@@ -21,8 +22,9 @@ int main(int argc, char** argv)
         BmpKind kind;
     } bmps[] = {{"24", BmpKind::Bits24}, {"32", BmpKind::Bits32TopDown}, {"16", BmpKind::Bits16}, {"8", BmpKind::Bits8},
                 {"4", BmpKind::Bits4},   {"rle8", BmpKind::Rle8},        {"rle4", BmpKind::Rle4}};
-    for (const auto& bmp : bmps)
+    for (const auto& bmp : bmps) {
         written &= WriteSeed(folder / (std::string("seed_") + bmp.name + ".bmp"), MakeBmp(bmp.kind, picture));
+    }
     written &= WriteSeed(folder / "seed_1.bmp", MakeBmp(BmpKind::Bits1, twoColours));
     const struct {
         const char* name;
@@ -32,8 +34,9 @@ int main(int argc, char** argv)
                 {"16", TgaKind::Bits16},
                 {"rle32", TgaKind::Rle32},
                 {"mapped", TgaKind::Mapped8}};
-    for (const auto& tga : tgas)
+    for (const auto& tga : tgas) {
         written &= WriteSeed(folder / (std::string("seed_") + tga.name + ".tga"), MakeTga(tga.kind, picture));
+    }
     written &= WriteSeed(folder / "seed_grey.tga", MakeTga(TgaKind::Grey8, SamplePicture(7, 5, 16, true)));
     written &= WriteSeed(folder / "seed_alpha.png", MakePng(picture, true));
     written &= WriteSeed(folder / "seed_opaque.png", MakePng(picture, false));

@@ -40,22 +40,26 @@ struct Harness {
     Harness()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "corvane-scene-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
+        }
         folder = pattern;
         world = (folder / "world.zol").string();
         std::FILE* model = std::fopen((folder / "model.x").string().c_str(), "wb");
-        if (model == nullptr || std::fputs(MODEL, model) < 0 || std::fclose(model) != 0)
+        if (model == nullptr || std::fputs(MODEL, model) < 0 || std::fclose(model) != 0) {
             std::abort();
+        }
         RgbImage image(4, 4);
         image.Set(1, 1, 1, 0.5, 0);
-        if (!WriteBmpFile((folder / "a.bmp").string(), image))
+        if (!WriteBmpFile((folder / "a.bmp").string(), image)) {
             std::abort();
+        }
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         if (d3d == nullptr ||
             FAILED(corvane::testing::CreateHeadlessDevice(
-                d3d, corvane::testing::HeadlessPresentParameters(16, 16, D3DFMT_X8R8G8B8, D3DFMT_D24S8), &device)))
+                d3d, corvane::testing::HeadlessPresentParameters(16, 16, D3DFMT_X8R8G8B8, D3DFMT_D24S8), &device))) {
             std::abort();
+        }
         liveWithoutScene = D3D9LiveObjectCount();
         scene = new Scene();
     }
@@ -71,8 +75,9 @@ struct Harness {
     void Write(const uint8_t* data, size_t size) const
     {
         std::FILE* file = std::fopen(world.c_str(), "wb");
-        if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
+        if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
             std::abort();
+        }
     }
 
     void DrawFrame()
@@ -92,8 +97,9 @@ struct Harness {
         device->SetStreamSource(0, nullptr, 0, 0);
         device->SetIndices(nullptr);
         device->AddRef();
-        if (device->Release() != 1 || D3D9LiveObjectCount() != liveWithoutScene)
+        if (device->Release() != 1 || D3D9LiveObjectCount() != liveWithoutScene) {
             std::abort();
+        }
     }
 };
 

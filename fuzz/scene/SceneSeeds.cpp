@@ -18,8 +18,9 @@ WorldSurface Quad(uint8_t primitive, bool indexed, int16_t texture, int16_t mate
 {
     WorldSurface surface = MakeSurface(texture, material, style);
     const std::array<float, 3> corners[] = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         AddWorldVertex(surface, corners[i], {0, 1, 0}, float(i & 1), float(i >> 1));
+    }
     if (indexed) {
         surface.indices.flags = primitive | ZolWriter::INDEX_16BIT;
         surface.indices.indices = primitive == ZolWriter::PRIMITIVE_LIST ? std::vector<uint32_t>{0, 1, 2, 0, 2, 3}
@@ -82,8 +83,9 @@ std::vector<ZolWriter> Seeds()
 int main(int argc, char** argv)
 {
     std::string folderName;
-    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
+    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0) {
         return status;
+    }
     int index = 0;
     for (const ZolWriter& seed : Seeds()) {
         const std::string path =

@@ -12,8 +12,9 @@
 int main(int argc, char** argv)
 {
     std::string folderName;
-    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
+    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0) {
         return status;
+    }
     const std::filesystem::path folder(folderName);
     int index = 0;
     std::vector<ZolWriter> seeds = ExampleWorlds();

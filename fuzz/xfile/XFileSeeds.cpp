@@ -10,8 +10,9 @@
 int main(int argc, char** argv)
 {
     std::string folderName;
-    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0)
+    if (const int status = OutputFolderArgument(argc, argv, &folderName); status != 0) {
         return status;
+    }
     const std::filesystem::path folder = folderName;
     bool written = true;
     const std::string corpus = std::string(CORVANE_SHARED_DIR) + "/data/x/assimp/";

@@ -128,8 +128,9 @@ TEST_F(DisplayTest, ACollapsedWindowKeepsAFiniteProjection)
     Frames(2);
     EXPECT_EQ(app->viewportHeight, 0);
     const D3DXMATRIX* projection = app->camera->GetProjectionMatrix();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_TRUE(std::isfinite(projection->m[i / 4][i % 4])) << i;
+    }
 
     HeadlessInjectClientSize(app->window, 300, 200);
     Frames(1);

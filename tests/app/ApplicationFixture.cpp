@@ -81,18 +81,21 @@ void ApplicationTest::Command(UINT id)
 int DrawnPixels(const BackBufferImage& picture)
 {
     int drawn = 0;
-    for (uint32_t pixel : picture.pixels)
+    for (uint32_t pixel : picture.pixels) {
         drawn += pixel != kBackground;
+    }
     return drawn;
 }
 
 int ChangedPixels(const BackBufferImage& a, const BackBufferImage& b)
 {
-    if (a.pixels.size() != b.pixels.size())
+    if (a.pixels.size() != b.pixels.size()) {
         return -1;
+    }
     int changed = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
         changed += a.pixels[i] != b.pixels[i];
+    }
     return changed;
 }
 

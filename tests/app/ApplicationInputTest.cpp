@@ -86,8 +86,9 @@ TEST_F(ApplicationTest, AnisotropyBeyondTheDeviceIsGreyedAndNeverChosen)
     DWORD largest = 0;
     for (UINT i = 0; i < 7; ++i) {
         EXPECT_EQ(Greyed(app->menu, ID_MAXANISOTROPY_1 + i), caps.MaxAnisotropy < values[i]) << values[i];
-        if (caps.MaxAnisotropy >= values[i])
+        if (caps.MaxAnisotropy >= values[i]) {
             largest = values[i];
+        }
     }
     // A greyed item cannot be chosen; asked for directly, the choice moves to the largest.
     app->maxAnisotropy = 64;

@@ -20,8 +20,9 @@ std::vector<std::string> FilesUnder(const std::vector<std::filesystem::path>& fo
     std::vector<std::string> files;
     for (const auto& folder : folders) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file()) {
                 files.push_back(entry.path().string());
+            }
         }
     }
     std::sort(files.begin(), files.end());

@@ -63,8 +63,9 @@ TEST_F(ApplicationTest, FirstFrameShowsTheCarInTheMiddleOfTheBackground)
     ASSERT_EQ(picture.width, static_cast<uint32_t>(app->viewportWidth));
     const int w = static_cast<int>(picture.width);
     const int h = static_cast<int>(picture.height);
-    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
         EXPECT_EQ(picture.pixels[y * w + x], kBackground) << x << "," << y;
+    }
 
     // The painted body is red, and the car sits around the middle of the picture.
     int red = 0;

@@ -65,8 +65,9 @@ TEST_F(StartupFailureTest, TheProgramSaysWhatFailedAndExitsWithAFailureStatus)
     ASSERT_NE(output, nullptr);
     std::string text;
     char line[512];
-    while (std::fgets(line, sizeof line, output))
+    while (std::fgets(line, sizeof line, output)) {
         text += line;
+    }
     const int status = pclose(output);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);

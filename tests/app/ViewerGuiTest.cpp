@@ -28,8 +28,9 @@ std::string Output(const std::string& command)
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
             text += buffer;
+        }
         pclose(pipe);
     }
     return text;
@@ -39,8 +40,9 @@ bool Eventually(const std::function<bool()>& holds, std::chrono::seconds timeout
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-        if (holds())
+        if (holds()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -58,8 +60,9 @@ struct Area {
     int Count(const std::function<bool(int r, int g, int b)>& kind) const
     {
         int count = 0;
-        for (uint32_t pixel : pixels)
+        for (uint32_t pixel : pixels) {
             count += kind((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
         return count;
     }
     int Background() const
@@ -89,8 +92,9 @@ protected:
 
     void TearDown() override
     {
-        if (viewer && !viewer->Done())
+        if (viewer && !viewer->Done()) {
             Output("xdotool key --clearmodifiers Escape");
+        }
         viewer.reset();
     }
 
@@ -101,18 +105,20 @@ protected:
         std::string line;
         while (std::getline(shell, line)) {
             const auto at = line.find('=');
-            if (at == std::string::npos)
+            if (at == std::string::npos) {
                 continue;
+            }
             const std::string key = line.substr(0, at);
             const int value = std::atoi(line.c_str() + at + 1);
-            if (key == "X")
+            if (key == "X") {
                 rect.x = value;
-            else if (key == "Y")
+            } else if (key == "Y") {
                 rect.y = value;
-            else if (key == "WIDTH")
+            } else if (key == "WIDTH") {
                 rect.width = value;
-            else if (key == "HEIGHT")
+            } else if (key == "HEIGHT") {
                 rect.height = value;
+            }
         }
         return rect;
     }
@@ -198,8 +204,9 @@ TEST_F(ViewerGuiTest, AUserOpensTheShowroomTurnsItAndEnds)
            std::to_string(cx + 60) + " " + std::to_string(cy) + " sleep 0.5 mouseup 1");
     area = Shot("5-dragged.png", kMenuBar);
     int changed = 0;
-    for (size_t i = 0; i < area.pixels.size() && i < before.pixels.size(); ++i)
+    for (size_t i = 0; i < area.pixels.size() && i < before.pixels.size(); ++i) {
         changed += area.pixels[i] != before.pixels[i];
+    }
     EXPECT_GT(changed, static_cast<int>(area.pixels.size()) / 10);
 
     // Shift+Return fills the screen, and again brings the window back.

@@ -30,8 +30,9 @@ ObjMesh ReadText(const std::string& text)
 Vec3 Centre(const std::vector<MeshVertex>& vertices)
 {
     Vec3 sum;
-    for (const MeshVertex& v : vertices)
+    for (const MeshVertex& v : vertices) {
         sum = sum + v.position;
+    }
     return sum * (1.0 / static_cast<double>(vertices.size()));
 }
 
@@ -74,8 +75,9 @@ TEST(ModelFilesTest, ObjTextGivesThePeerTheOriginalMeshWithOutwardNormals)
     size_t normal = 0;
     while (std::getline(lines, line)) {
         float x = 0, y = 0, z = 0;
-        if (std::sscanf(line.c_str(), "vn %f %f %f", &x, &y, &z) != 3)
+        if (std::sscanf(line.c_str(), "vn %f %f %f", &x, &y, &z) != 3) {
             continue;
+        }
         ASSERT_LT(normal, original.vertices.size());
         const auto& p = original.vertices[normal++];
         EXPECT_GT(x * (p.x - 1) + y * (p.y - 2) + z * (p.z - 3), 0) << line;

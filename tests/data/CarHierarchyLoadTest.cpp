@@ -20,10 +20,12 @@ const std::string CAR = std::string(CORVANE_SOURCE_DIR) + "/Data/car.x";
 const D3DXFRAME* Find(const D3DXFRAME* frame, const char* name)
 {
     for (; frame; frame = frame->pFrameSibling) {
-        if (frame->Name && strcasecmp(frame->Name, name) == 0)
+        if (frame->Name && strcasecmp(frame->Name, name) == 0) {
             return frame;
-        if (const D3DXFRAME* found = Find(frame->pFrameFirstChild, name))
+        }
+        if (const D3DXFRAME* found = Find(frame->pFrameFirstChild, name)) {
             return found;
+        }
     }
     return nullptr;
 }

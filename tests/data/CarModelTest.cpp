@@ -19,11 +19,14 @@ namespace {
 
 const ModelFrame* FindFrame(const ModelFrame& frame, const std::string& name)
 {
-    if (frame.name == name)
+    if (frame.name == name) {
         return &frame;
-    for (const ModelFrame& child : frame.children)
-        if (const ModelFrame* found = FindFrame(child, name))
+    }
+    for (const ModelFrame& child : frame.children) {
+        if (const ModelFrame* found = FindFrame(child, name)) {
             return found;
+        }
+    }
     return nullptr;
 }
 
@@ -50,19 +53,24 @@ void CollectPositions(const ModelFrame& frame, const Vec3& offset, std::vector<V
 {
     ASSERT_TRUE(IsTranslationOnly(frame)) << frame.name;
     Vec3 origin = offset + Translation(frame);
-    if (frame.mesh)
-        for (const MeshVertex& vertex : frame.mesh->Vertices())
+    if (frame.mesh) {
+        for (const MeshVertex& vertex : frame.mesh->Vertices()) {
             out.push_back(origin + vertex.position);
-    for (const ModelFrame& child : frame.children)
+        }
+    }
+    for (const ModelFrame& child : frame.children) {
         CollectPositions(child, origin, out);
+    }
 }
 
 void CollectMeshes(const ModelFrame& frame, std::vector<const ModelFrame*>& out)
 {
-    if (frame.mesh)
+    if (frame.mesh) {
         out.push_back(&frame);
-    for (const ModelFrame& child : frame.children)
+    }
+    for (const ModelFrame& child : frame.children) {
         CollectMeshes(child, out);
+    }
 }
 
 class CarModelTest : public ::testing::Test {
@@ -85,8 +93,9 @@ TEST_F(CarModelTest, FrontWheelsHangInPivotsAndRearWheelsInTheRoot)
         EXPECT_TRUE(IsTranslationOnly(pivot->children[0]) && m[12] == 0 && m[13] == 0 && m[14] == 0);
     }
     std::vector<std::string> rootChildren;
-    for (const ModelFrame& child : car->children)
+    for (const ModelFrame& child : car->children) {
         rootChildren.push_back(child.name);
+    }
     EXPECT_NE(std::find(rootChildren.begin(), rootChildren.end(), "Wheel_BL"), rootChildren.end());
     EXPECT_NE(std::find(rootChildren.begin(), rootChildren.end(), "Wheel_BR"), rootChildren.end());
 }
@@ -126,8 +135,9 @@ TEST_F(CarModelTest, WheelsAreCentredOnTheirHubsWithTheAxleAlongX)
         EXPECT_EQ(rimX < 0, wheel.left);
 
         Vec3 hub = Translation(*frame);
-        if (wheel.front)
+        if (wheel.front) {
             hub = Translation(*FindFrame(*car, std::string("Wheel_Pivot_F") + (wheel.left ? "L" : "R")));
+        }
         EXPECT_EQ(hub.x < 0, wheel.left);
         EXPECT_EQ(hub.z > 0, wheel.front);
         EXPECT_NEAR(hub.y + bounds.low.y, CAR_GROUND_HEIGHT, 1e-6); // standing on the ground
@@ -187,12 +197,15 @@ const corvane::xfile::FrameData* FindParsedFrame(const std::vector<corvane::xfil
 {
     for (const corvane::xfile::FrameData& frame : frames) {
         std::string name = frame.name;
-        for (char& c : name)
+        for (char& c : name) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name == lowerName)
+        }
+        if (name == lowerName) {
             return &frame;
-        if (const corvane::xfile::FrameData* found = FindParsedFrame(frame.children, lowerName))
+        }
+        if (const corvane::xfile::FrameData* found = FindParsedFrame(frame.children, lowerName)) {
             return found;
+        }
     }
     return nullptr;
 }
@@ -232,9 +245,11 @@ TEST(CarFileTest, ParsesWithAllSixWheelFramesFoundInAnyLetterCase)
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->meshes.size(), 1u);
     std::vector<std::string> textures;
-    for (const corvane::xfile::MaterialData& material : body->meshes[0].materials)
-        if (material.hasTexture)
+    for (const corvane::xfile::MaterialData& material : body->meshes[0].materials) {
+        if (material.hasTexture) {
             textures.push_back(material.textureName);
+        }
+    }
     EXPECT_EQ(textures, (std::vector<std::string>{CAR_PAINT_TEXTURE, CAR_LIGHTS_TEXTURE}));
 }
 
@@ -245,8 +260,9 @@ public:
     {
         std::string current;
         auto flush = [&] {
-            if (!current.empty())
+            if (!current.empty()) {
                 tokens.push_back(current);
+            }
             current.clear();
         };
         for (size_t i = 0; i < text.size(); ++i) {
@@ -282,11 +298,14 @@ TEST(CarFileTest, HeaderBracesAndWheelFrameNames)
     EXPECT_EQ(minimum, 0);
     XTokens x(text);
     std::map<std::string, int> frames;
-    for (size_t i = 0; i + 1 < x.tokens.size(); ++i)
-        if (x.tokens[i] == "Frame")
+    for (size_t i = 0; i + 1 < x.tokens.size(); ++i) {
+        if (x.tokens[i] == "Frame") {
             ++frames[x.tokens[i + 1]];
-    for (const char* name : {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR", "Wheel_Pivot_FL", "Wheel_Pivot_FR"})
+        }
+    }
+    for (const char* name : {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR", "Wheel_Pivot_FL", "Wheel_Pivot_FR"}) {
         EXPECT_EQ(frames[name], 1) << name;
+    }
 }
 
 TEST(CarFileTest, MeshCountsAgreeAndNamedTexturesExistInEachImageFormat)
@@ -297,8 +316,9 @@ TEST(CarFileTest, MeshCountsAgreeAndNamedTexturesExistInEachImageFormat)
     std::vector<std::string> textures;
     int meshes = 0;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] != "Mesh")
+        if (t[i] != "Mesh") {
             continue;
+        }
         ++meshes;
         i += 3; // "Mesh", name, "{"
         long vertices = number(i);
@@ -345,14 +365,15 @@ TEST(CarFileTest, MeshCountsAgreeAndNamedTexturesExistInEachImageFormat)
     for (const std::string& name : textures) {
         std::string head = ReadFile(DATA + name).substr(0, 4);
         ASSERT_EQ(head.size(), 4u) << name << " is missing";
-        if (head == "\x89PNG")
+        if (head == "\x89PNG") {
             ++formats["png"];
-        else if (head.substr(0, 3) == "\xFF\xD8\xFF")
+        } else if (head.substr(0, 3) == "\xFF\xD8\xFF") {
             ++formats["jpeg"];
-        else if (head.substr(0, 2) == "BM")
+        } else if (head.substr(0, 2) == "BM") {
             ++formats["bmp"];
-        else
+        } else {
             ADD_FAILURE() << name << " is no PNG, JPEG or BMP file";
+        }
     }
     EXPECT_GT(formats["png"], 0);
     EXPECT_GT(formats["jpeg"], 0);

@@ -44,8 +44,9 @@ protected:
     void SetUp() override
     {
         HeadlessDeviceTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         std::ifstream in(DATA + "car.x", std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_EQ(corvane::xfile::ParseXFile(bytes.data(), bytes.size(), scene), corvane::xfile::ParseStatus::Ok);
@@ -55,9 +56,11 @@ protected:
     {
         if (device) {
             device->SetTexture(0, nullptr);
-            for (auto& [name, texture] : textures)
-                if (texture)
+            for (auto& [name, texture] : textures) {
+                if (texture) {
                     texture->Release();
+                }
+            }
         }
         HeadlessDeviceTest::TearDown();
     }
@@ -65,8 +68,9 @@ protected:
     IDirect3DTexture9* Texture(const std::string& name)
     {
         auto found = textures.find(name);
-        if (found != textures.end())
+        if (found != textures.end()) {
             return found->second;
+        }
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(D3DXCreateTextureFromFileExA(device, (DATA + name).c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 3, 0,
                                                D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
@@ -96,9 +100,11 @@ protected:
             }
             for (uint32_t m = 0; m < mesh.materials.size(); ++m) {
                 std::vector<uint32_t> indices;
-                for (size_t t = 0; t < mesh.attributes.size(); ++t)
-                    if (mesh.attributes[t] == m)
+                for (size_t t = 0; t < mesh.attributes.size(); ++t) {
+                    if (mesh.attributes[t] == m) {
                         indices.insert(indices.end(), &mesh.indices[3 * t], &mesh.indices[3 * t] + 3);
+                    }
+                }
                 const corvane::xfile::MaterialData& data = mesh.materials[m];
                 D3DMATERIAL9 material{};
                 material.Diffuse = {data.diffuse[0], data.diffuse[1], data.diffuse[2], data.diffuse[3]};
@@ -113,8 +119,9 @@ protected:
                           D3D_OK);
             }
         }
-        for (const corvane::xfile::FrameData& child : frame.children)
+        for (const corvane::xfile::FrameData& child : frame.children) {
             DrawFrame(child, world, steeringRadians);
+        }
     }
 
     // Draws the car seen from eye toward the origin and returns the back buffer (0xRRGGBB).
@@ -149,8 +156,9 @@ protected:
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0);
         EXPECT_EQ(device->BeginScene(), D3D_OK);
         D3DXMatrixIdentity(&identity);
-        for (const corvane::xfile::FrameData& frame : scene.frames)
+        for (const corvane::xfile::FrameData& frame : scene.frames) {
             DrawFrame(frame, identity, steeringDegrees * 0.017453292f);
+        }
         EXPECT_EQ(device->EndScene(), D3D_OK);
         return ReadBack();
     }
@@ -179,8 +187,9 @@ protected:
         for (int y = 0; y < static_cast<int>(SIZE); ++y) {
             for (int x = 0; x < static_cast<int>(SIZE); ++x) {
                 uint32_t p = pixels[static_cast<size_t>(y) * SIZE + static_cast<size_t>(x)];
-                if (p == (BACKGROUND & 0xFFFFFF))
+                if (p == (BACKGROUND & 0xFFFFFF)) {
                     continue;
+                }
                 ++c.pixels;
                 int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF);
                 c.red += r > g + 40;
@@ -226,8 +235,9 @@ TEST_F(CarRenderTest, SideViewShowsTwoWheelsBelowTheBody)
     for (int x = c.left; x <= c.right; ++x) {
         uint32_t p = pixels[static_cast<size_t>(row) * SIZE + static_cast<size_t>(x)];
         int brightest = static_cast<int>(std::max({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
-        if (p != (BACKGROUND & 0xFFFFFF) && brightest < 90)
+        if (p != (BACKGROUND & 0xFFFFFF) && brightest < 90) {
             dark.push_back(x);
+        }
     }
     ASSERT_FALSE(dark.empty());
     int middle = (c.left + c.right) / 2;

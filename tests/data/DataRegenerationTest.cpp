@@ -52,9 +52,10 @@ TEST_F(DataRegenerationTest, CommittedFilesEqualAFreshGeneration)
                 << "Data/" << name << " differs from a fresh generation: build the regenerate_data target";
         }
     }
-    for (const fs::directory_entry& entry : fs::directory_iterator(committed))
+    for (const fs::directory_entry& entry : fs::directory_iterator(committed)) {
         EXPECT_TRUE(generated.count(entry.path().filename().string()))
             << "Data/ holds a file no generator makes: " << entry.path().filename();
+    }
 }
 
 TEST_F(DataRegenerationTest, ReportsAFolderItCannotWriteTo)

@@ -32,8 +32,9 @@ bool IsTanvo(WorldEntity* entity) { return entity->HasAuthor(5, "TANVO"); }
 
 std::string Lower(std::string text)
 {
-    for (char& c : text)
+    for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
@@ -81,13 +82,15 @@ TEST_P(SampleWorldTest, HoldsItsMeshesMaterialsTexturesAndEntities)
     const WorldFileLoader& loader = world.loader;
     EXPECT_EQ(loader.meshes.size(), expected.meshes);
     size_t surfaces = 0;
-    for (WorldMesh* mesh : loader.meshes)
+    for (WorldMesh* mesh : loader.meshes) {
         surfaces += mesh->surfaceCount;
+    }
     EXPECT_EQ(surfaces, expected.surfaces);
     EXPECT_EQ(loader.materials.size(), expected.materials);
     EXPECT_EQ(loader.textures.size(), expected.textures);
-    for (WorldTexture* texture : loader.textures)
+    for (WorldTexture* texture : loader.textures) {
         EXPECT_EQ(texture->kind, 1);
+    }
 
     size_t lights = 0, skyBoxes = 0, references = 0;
     std::map<int32_t, int> lightTypes;
@@ -111,8 +114,9 @@ TEST_P(SampleWorldTest, HoldsItsMeshesMaterialsTexturesAndEntities)
     EXPECT_EQ(lightTypes.size(), expected.lights); // each light of another type
     EXPECT_EQ(skyBoxes, expected.skyBoxes);
     EXPECT_EQ(references, expected.references);
-    for (size_t i = 1; i < placements.size(); ++i)
+    for (size_t i = 1; i < placements.size(); ++i) {
         EXPECT_NE(placements[i], placements[0]) << "each car at its own place";
+    }
 }
 
 // The triangles the viewer makes of a surface: indices (low 16 bits) with the primitive
@@ -122,24 +126,27 @@ std::vector<std::array<uint32_t, 3>> Triangulate(const MeshSurface& surface)
     std::vector<uint32_t> v;
     uint32_t primitive;
     if (surface.indexCount > 0) {
-        for (uint32_t i = 0; i < surface.indexCount; ++i)
+        for (uint32_t i = 0; i < surface.indexCount; ++i) {
             v.push_back(surface.indices[i] & 0xFFFF);
+        }
         primitive = surface.indexFlags & 0xFC;
     } else {
-        for (uint32_t i = 0; i < surface.vertexCount; ++i)
+        for (uint32_t i = 0; i < surface.vertexCount; ++i) {
             v.push_back(i);
+        }
         primitive = surface.vertexPrimitive & 0xFE;
     }
     std::vector<std::array<uint32_t, 3>> triangles;
     size_t n = v.size();
     for (size_t k = 0; n >= 3 && k < n - 2; ++k) {
-        if (primitive == 4)
+        if (primitive == 4) {
             triangles.push_back(k % 2 == 0 ? std::array{v[k], v[k + 1], v[k + 2]}
                                            : std::array{v[k], v[k + 2], v[k + 1]});
-        else if (primitive == 0x10)
+        } else if (primitive == 0x10) {
             triangles.push_back({v[0], v[k + 1], v[k + 2]});
-        else if (primitive == 8 && k % 3 == 0)
+        } else if (primitive == 8 && k % 3 == 0) {
             triangles.push_back({v[k], v[k + 1], v[k + 2]});
+        }
     }
     return triangles;
 }
@@ -153,8 +160,9 @@ TEST_P(SampleWorldTest, BuiltSurfacesRunClockwiseAroundTheirNormalsInMeshesOfFif
         size_t vertices = 0, meshTriangles = 0;
         for (uint32_t s = 0; s < mesh->surfaceCount; ++s) {
             const MeshSurface& surface = *mesh->surfaces[s];
-            if (surface.style & 1)
+            if (surface.style & 1) {
                 continue;
+            }
             vertices += surface.vertexCount;
             std::vector<std::array<uint32_t, 3>> faces = Triangulate(surface);
             EXPECT_FALSE(faces.empty()) << mesh->name << " surface " << s;
@@ -206,12 +214,15 @@ TEST_P(SampleWorldTest, EveryFileItNamesIsThere)
 {
     LoadedWorld world(GetParam().file);
     std::vector<std::string> images;
-    for (WorldTexture* texture : world.loader.textures)
+    for (WorldTexture* texture : world.loader.textures) {
         images.push_back(texture->name);
+    }
     for (WorldEntity* entity : world.loader.entities) {
-        if (IsTanvo(entity) && entity->typeId == 514)
-            for (const std::string& face : SkyFaceNames(entity))
+        if (IsTanvo(entity) && entity->typeId == 514) {
+            for (const std::string& face : SkyFaceNames(entity)) {
                 images.push_back(face);
+            }
+        }
         if (IsTanvo(entity) && entity->typeId == 515) {
             std::string resolved;
             EXPECT_TRUE(ResolveFilePath((DATA + ReferenceName(entity)).c_str(), &resolved));
@@ -237,44 +248,52 @@ TEST(ShowroomTest, UsesEveryPrimitiveIndexWidthAndSurfaceStyle)
     for (WorldMesh* mesh : world.loader.meshes) {
         for (uint32_t s = 0; s < mesh->surfaceCount; ++s) {
             const MeshSurface& surface = *mesh->surfaces[s];
-            if (surface.style & 1)
+            if (surface.style & 1) {
                 ++seen["not built"];
-            if (surface.style & 8)
+            }
+            if (surface.style & 8) {
                 ++seen["two-sided"];
+            }
             if (surface.indexCount > 0) {
                 ++seen[(surface.indexFlags & 1) ? "2-byte indices" : "4-byte indices"];
                 ++seen["indexed " + std::to_string(surface.indexFlags & 0xFC)];
             } else {
                 ++seen["unindexed " + std::to_string(surface.vertexPrimitive & 0xFE)];
             }
-            if ((surface.surfaceFlags & 0x10) && surface.layerCount > 0)
+            if ((surface.surfaceFlags & 0x10) && surface.layerCount > 0) {
                 ++seen["textured"];
+            }
         }
     }
     for (const char* kind : {"not built", "two-sided", "2-byte indices", "4-byte indices", "indexed 4", "indexed 8",
-                             "indexed 16", "unindexed 4", "unindexed 8", "unindexed 16", "textured"})
+                             "indexed 16", "unindexed 4", "unindexed 8", "unindexed 16", "textured"}) {
         EXPECT_GT(seen[kind], 0) << kind;
+    }
 }
 
 TEST(ShowroomTest, SkyBoxSideFacesJoinInTheViewersFaceOrder)
 {
     LoadedWorld world("showroom.zol");
     std::vector<std::string> faces;
-    for (WorldEntity* entity : world.loader.entities)
-        if (IsTanvo(entity) && entity->typeId == 514)
+    for (WorldEntity* entity : world.loader.entities) {
+        if (IsTanvo(entity) && entity->typeId == 514) {
             faces = SkyFaceNames(entity);
+        }
+    }
     ASSERT_EQ(faces.size(), 6u);
     // Seen from inside with +Y up, the side faces run left to right +Z, +X, -Z, -X; the
     // names are stored +Z, -Z, -X, +X. The hills must run on across every seam.
     const int order[] = {0, 3, 1, 2};
     std::vector<corvane::texture::Image> sides;
-    for (int face : order)
+    for (int face : order) {
         sides.push_back(DecodeNamed(faces[static_cast<size_t>(face)]));
+    }
     auto isSky = [](uint32_t pixel) { return (pixel & 0xFF) > ((pixel >> 8) & 0xFF) + 20; }; // bluer than green
     auto hillTop = [&](const corvane::texture::Image& image, uint32_t column) {
         uint32_t row = 0;
-        while (row < image.height && isSky(image.pixels[row * image.width + column]))
+        while (row < image.height && isSky(image.pixels[row * image.width + column])) {
             ++row;
+        }
         return static_cast<int>(row);
     };
     for (size_t i = 0; i < sides.size(); ++i) {

@@ -59,8 +59,9 @@ protected:
 
 void ExpectMatrix(const D3DXMATRIX& actual, const D3DXMATRIX& expected)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ((&actual._11)[i], (&expected._11)[i]) << i;
+    }
 }
 
 D3DXMATRIX Translation(float x, float y, float z)

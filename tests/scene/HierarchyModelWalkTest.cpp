@@ -26,17 +26,21 @@ std::string MeshText(const std::vector<int>& faceMaterials, const std::vector<st
         text += " " + x + ";0;0;, " + x + ";1;0;, " + std::to_string(2 * f + 1) + ";0;0;" + (f + 1 < faces ? "," : ";");
     }
     text += " " + std::to_string(faces) + ";";
-    for (size_t f = 0; f < faces; ++f)
+    for (size_t f = 0; f < faces; ++f) {
         text += " 3;" + std::to_string(3 * f) + "," + std::to_string(3 * f + 1) + "," + std::to_string(3 * f + 2) +
                 ";" + (f + 1 < faces ? "," : ";");
+    }
     text += " MeshNormals { 1; 0;0;-1;; " + std::to_string(faces) + ";";
-    for (size_t f = 0; f < faces; ++f)
+    for (size_t f = 0; f < faces; ++f) {
         text += std::string(" 3;0,0,0;") + (f + 1 < faces ? "," : ";");
+    }
     text += " } MeshMaterialList { " + std::to_string(materials.size()) + "; " + std::to_string(faces) + ";";
-    for (size_t f = 0; f < faces; ++f)
+    for (size_t f = 0; f < faces; ++f) {
         text += " " + std::to_string(faceMaterials[f]) + (f + 1 < faces ? "," : ";");
-    for (const std::string& diffuse : materials)
+    }
+    for (const std::string& diffuse : materials) {
         text += " Material { " + diffuse + ";1;; 5; 0;0;0;; 0;0;0;; }";
+    }
     return text + " } }\n";
 }
 
@@ -90,8 +94,9 @@ std::vector<Drawn> DrawsOf(const RecordingDevice& device)
             current = ColorName(device.materials[material++].Diffuse);
         } else if (call == "Draw") {
             EXPECT_NE(world, nullptr);
-            if (world != nullptr)
+            if (world != nullptr) {
                 out.push_back({world->_41, world->_42, world->_43, device.draws[draw].primitiveCount, current});
+            }
             ++draw;
         }
     }
@@ -218,8 +223,9 @@ TEST_F(HierarchyModelWalkTest, EveryWalkTakesTwoHundredThousandSiblings)
     constexpr int kSiblings = 200000;
     std::string text = "xof 0303txt 0032\n";
     text.reserve(size_t(kSiblings) * 20);
-    for (int i = 0; i < kSiblings; ++i)
+    for (int i = 0; i < kSiblings; ++i) {
         text += "Frame F" + std::to_string(i) + " { }\n";
+    }
     HierarchyModel model;
     ASSERT_EQ(Load(model, text), S_OK);
 

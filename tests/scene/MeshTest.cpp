@@ -106,8 +106,9 @@ TEST_F(SceneMeshTest, ArraysGrowInStepsOfOneHundred)
         InspectedMesh mesh;
         mesh.SetDataFormat(kWorldFvf, 2);
         std::vector<WorldVertex> first(c.holding);
-        for (uint32_t i = 0; i < c.holding; ++i)
+        for (uint32_t i = 0; i < c.holding; ++i) {
             first[i] = {float(i), 0, 0, 0, 0, 0, 0, 0};
+        }
         if (c.holding) {
             ASSERT_EQ(mesh.AddVertices(c.holding, first.data()), 0);
             ASSERT_EQ(mesh.AddFaces(c.holding, nullptr, 1), 0);
@@ -151,8 +152,9 @@ TEST_F(SceneMeshTest, AttributeTableGrowsExactlyAndKeepsRecords)
     }
     ASSERT_EQ(mesh.AddAttributes(2), 6);
     EXPECT_EQ(mesh.AttributeCount(), 8u);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(mesh.GetAttributeRecords()[i].material.Power, float(i));
+    }
     EXPECT_EQ(mesh.GetAttributeRecords()[7].texture, nullptr);
     EXPECT_EQ(mesh.AddAttributes(0), 8);
 }
@@ -222,8 +224,9 @@ TEST_F(SceneMeshTest, AttachedProgressiveMeshCannotBeWelded)
 {
     std::vector<TexturedVertex> vertices;
     std::vector<uint32_t> indices;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         vertices.push_back({float(i % 2), float(i / 2), 0, 0, 0});
+    }
     indices = {0, 2, 1, 1, 2, 3};
     ID3DXMesh* plain = MakeMesh(&device_, kTexturedFVF, vertices, indices);
     ID3DXPMesh* progressive = nullptr;
@@ -269,10 +272,12 @@ TEST_F(SceneMeshTest, DefaultWeldUsesOneThousandthInEveryComponent)
     ASSERT_EQ(mesh.WeldVertices(0, nullptr), S_OK);
     EXPECT_EQ(mesh.GetNumVertices(), 1u + 3u + 2u);
     const std::vector<uint32_t> indices = IndicesOf(mesh.Plain());
-    for (int f = 1; f <= 3; ++f)
+    for (int f = 1; f <= 3; ++f) {
         EXPECT_EQ(indices[3 * f], indices[0]) << "within tolerance";
-    for (int f = 4; f <= 6; ++f)
+    }
+    for (int f = 4; f <= 6; ++f) {
         EXPECT_NE(indices[3 * f], indices[0]) << "beyond tolerance";
+    }
     ASSERT_NE(mesh.Adjacency(), nullptr);
     EXPECT_EQ(mesh.Adjacency()->GetBufferSize(), mesh.GetNumFaces() * 12);
 }
@@ -336,8 +341,9 @@ TEST_F(SceneMeshTest, SubsetBeyondTheTableIsDrawnWithoutRecord)
 {
     Mesh mesh;
     mesh.SetDataFormat(kWorldFvf, 2);
-    for (uint32_t id : {2u, 3u, 5u})
+    for (uint32_t id : {2u, 3u, 5u}) {
         AppendStrip(mesh, 1, id);
+    }
     ASSERT_EQ(mesh.BuildMesh(D3DXMESH_MANAGED, &device_, true), S_OK);
     mesh.AddAttributes(3);
     struct Case {

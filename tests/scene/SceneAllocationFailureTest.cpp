@@ -28,8 +28,9 @@ bool allocationFailed = false;
 
 bool FailsNow(long& left)
 {
-    if (left < 0 || left-- > 0)
+    if (left < 0 || left-- > 0) {
         return false;
+    }
     allocationFailed = true;
     return true;
 }
@@ -41,8 +42,9 @@ void* Allocate(std::size_t size) { return std::malloc(size > 0 ? size : 1); }
 void* operator new(std::size_t size)
 {
     void* block = FailsNow(allocationsLeft) ? nullptr : Allocate(size);
-    if (block == nullptr)
+    if (block == nullptr) {
         throw std::bad_alloc();
+    }
     return block;
 }
 

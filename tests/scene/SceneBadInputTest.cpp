@@ -139,8 +139,9 @@ std::string TwoLayoutWorld(const std::vector<uint8_t>& first, const std::vector<
         vertices.vertexFlags = ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_LAYOUT;
         vertices.texCoordDims = dims;
         size_t floats = 0;
-        for (uint8_t d : dims)
+        for (uint8_t d : dims) {
             floats += d;
+        }
         for (int i = 0; i < 60; ++i) {
             ZolVertex vertex;
             vertex.position = {float(i % 10), y, float(i / 10 + (i % 3 == 2 ? 1 : 0))};
@@ -190,8 +191,9 @@ std::vector<uint8_t> SkyBlock(const std::vector<std::string>& names, size_t keep
         block.push_back(uint8_t(name.size() >> 8));
         block.insert(block.end(), name.begin(), name.end());
     }
-    if (keep < block.size())
+    if (keep < block.size()) {
         block.resize(keep);
+    }
     return block;
 }
 

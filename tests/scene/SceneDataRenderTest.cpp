@@ -45,9 +45,11 @@ template <typename Test>
 int Count(const BackBufferImage& image, Test&& test, Region region = WHOLE)
 {
     int count = 0;
-    for (uint32_t y = region.top; y < region.bottom; ++y)
-        for (uint32_t x = region.left; x < region.right; ++x)
+    for (uint32_t y = region.top; y < region.bottom; ++y) {
+        for (uint32_t x = region.left; x < region.right; ++x) {
             count += test(image.At(x, y)) ? 1 : 0;
+        }
+    }
     return count;
 }
 
@@ -55,18 +57,22 @@ int Count(const BackBufferImage& image, Test&& test, Region region = WHOLE)
 int Edges(const BackBufferImage& image, Region region)
 {
     int edges = 0;
-    for (uint32_t y = region.top; y < region.bottom; ++y)
-        for (uint32_t x = region.left + 1; x < region.right; ++x)
+    for (uint32_t y = region.top; y < region.bottom; ++y) {
+        for (uint32_t x = region.left + 1; x < region.right; ++x) {
             edges += std::abs(Luminance(image.At(x, y)) - Luminance(image.At(x - 1, y))) > 24 ? 1 : 0;
+        }
+    }
     return edges;
 }
 
 double MeanLuminance(const BackBufferImage& image, Region region)
 {
     double sum = 0;
-    for (uint32_t y = region.top; y < region.bottom; ++y)
-        for (uint32_t x = region.left; x < region.right; ++x)
+    for (uint32_t y = region.top; y < region.bottom; ++y) {
+        for (uint32_t x = region.left; x < region.right; ++x) {
             sum += Luminance(image.At(x, y));
+        }
+    }
     return sum / (double(region.right - region.left) * (region.bottom - region.top));
 }
 
@@ -85,8 +91,9 @@ protected:
     }
     void TearDown() override
     {
-        if (device != nullptr)
+        if (device != nullptr) {
             device->SetTexture(0, nullptr);
+        }
         scene->Release();
         Scene::steeringAngle = 0;
         Scene::steeringRate = 1000;
@@ -110,8 +117,9 @@ protected:
         device->SetRenderState(D3DRS_LIGHTING, TRUE);
         device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
         device->SetRenderState(D3DRS_AMBIENT, 0x000D0D0D);
-        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
+        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) {
             device->SetSamplerState(0, filter, D3DTEXF_LINEAR);
+        }
         device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0);
         EXPECT_EQ(device->BeginScene(), D3D_OK);
@@ -159,8 +167,9 @@ TEST_F(SceneDataRenderTest, TheCarLoadsWithItsWheelsAndShowsRedInTheMiddleOfTheS
     EXPECT_EQ(scene->objectCount, 1u);
     EXPECT_EQ(scene->textureCount, 3u) << "paint, lights and wheel images";
     EXPECT_EQ(scene->lightCount, 4u);
-    for (uint32_t i = 0; i < SCENE_WHEEL_COUNT; ++i)
+    for (uint32_t i = 0; i < SCENE_WHEEL_COUNT; ++i) {
         EXPECT_NE(scene->wheels[i].matrix, nullptr) << SCENE_WHEEL_NAMES[i];
+    }
     scene->AnimateWheels(TimerWithElapsed(0.1f));
 
     // The start-up camera: orbiting at 40 units, turned 45 degrees and tilted 10.
@@ -186,8 +195,9 @@ TEST_F(SceneDataRenderTest, TheShowroomHoldsItsMeshesCarsLightsAndSkyBox)
     EXPECT_EQ(scene->skyBox.GetNumFaces(), 12u);
     EXPECT_GE(scene->materialCount, 5u);
     EXPECT_EQ(scene->textureCount, 3u + 6u + 3u) << "room, sky and car images";
-    for (uint32_t t = 0; t < scene->textureCount; ++t)
+    for (uint32_t t = 0; t < scene->textureCount; ++t) {
         EXPECT_NE(scene->textures[t]->texture, nullptr) << scene->textures[t]->name;
+    }
     EXPECT_NE(scene->wheels[0].matrix, nullptr);
 }
 
@@ -260,8 +270,9 @@ TEST_F(SceneDataRenderTest, TheTerrainShowsGrassDirtAndItsSixCarsUnderTheSky)
     ASSERT_EQ(scene->objectCount, 22u);
     EXPECT_EQ(scene->lightCount, 1u);
     uint32_t faces = 0;
-    for (uint32_t m = 0; m < scene->meshCount; ++m)
+    for (uint32_t m = 0; m < scene->meshCount; ++m) {
         faces += scene->meshes[m]->GetNumFaces();
+    }
     EXPECT_GE(faces, 50000u);
 
     const BackBufferImage image = Render({0, 70, -250}, {0, 25, -40}, "terrain_overview.png");
@@ -289,8 +300,9 @@ void GrowBounds(HierarchyFrame* frame, D3DXVECTOR3& low, D3DXVECTOR3& high)
             ID3DXMesh* plain = mesh != nullptr ? mesh->GetMesh() : nullptr;
             void* data = nullptr;
             if (plain == nullptr || FAILED(plain->LockVertexBuffer(0, &data))) {
-                if (plain != nullptr)
+                if (plain != nullptr) {
                     plain->Release();
+                }
                 continue;
             }
             const uint32_t stride = plain->GetNumBytesPerVertex();
@@ -315,8 +327,9 @@ TEST_F(SceneDataRenderTest, EveryFileOfTheSharedModelsLoadsAndShowsOrFailsCleanl
     const unsigned liveBefore = D3D9LiveObjectCount();
     int loaded = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(shared)) {
-        if (!entry.is_regular_file())
+        if (!entry.is_regular_file()) {
             continue;
+        }
         const std::string path = entry.path().string();
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(path);

@@ -154,8 +154,9 @@ TEST_F(SceneRenderTest, SkyBoxSurroundsTheRaisedCameraWithoutLightingDepthWrites
                                          ZWRITE_OFF,
                                          Address(D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP),
                                          Address(D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP)};
-    for (int face = 0; face < 6; ++face)
+    for (int face = 0; face < 6; ++face) {
         expected.insert(expected.end(), {"SetFVF 0x112", "SetMaterial 1 1 1 1", "SetTexture 0 null", "Draw"});
+    }
     expected.insert(expected.end(),
                     {Address(D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP), Address(D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP),
                      LIGHTING_ON, ZWRITE_ON, "SetTransform WORLD"});

@@ -124,8 +124,9 @@ TEST_F(SceneTablesTest, AttributeNumbering)
         EXPECT_EQ(scene->textureCount, c.textures);
         EXPECT_EQ(scene->materialCount, c.materials);
         EXPECT_EQ(scene->attributeCount, c.pairs);
-        for (uint32_t t = 0; t < scene->textureCount; ++t)
+        for (uint32_t t = 0; t < scene->textureCount; ++t) {
             EXPECT_NE(scene->textures[t]->texture, nullptr);
+        }
     }
 }
 
@@ -184,8 +185,9 @@ TEST_F(SceneTablesTest, AFullPairTableStoresNothingAndAnswersWithTheNearestPair)
     scene->materials[0] = RED;
     scene->materials[1] = GREY;
     scene->materialCount = 2;
-    for (uint32_t i = 0; i < SCENE_MAX_ATTRIBUTES; ++i)
+    for (uint32_t i = 0; i < SCENE_MAX_ATTRIBUTES; ++i) {
         scene->attributes[i] = {-1, -1};
+    }
     scene->attributes[7] = {0, 1};
     scene->attributes[9] = {-1, 0};
     scene->attributeCount = SCENE_MAX_ATTRIBUTES;
@@ -201,8 +203,9 @@ TEST_F(SceneTablesTest, AFullPairTableStoresNothingAndAnswersWithTheNearestPair)
         {"blue.bmp", &RED, 9},       // the same material
         {"blue.bmp", &RED_SHINY, 0}, // nothing alike
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Collect(c.texture, c.material), c.id) << (c.texture ? c.texture : "no texture");
+    }
     EXPECT_EQ(scene->attributeCount, SCENE_MAX_ATTRIBUTES);
     EXPECT_EQ(scene->materialCount, 2u);
     EXPECT_EQ(scene->textureCount, 1u) << "blue.bmp is not loaded for a pair that cannot be stored";
@@ -210,8 +213,9 @@ TEST_F(SceneTablesTest, AFullPairTableStoresNothingAndAnswersWithTheNearestPair)
 
 TEST_F(SceneTablesTest, AMaterialTheFullTableCannotTakeCountsAsNoMaterial)
 {
-    for (uint32_t i = 0; i < SCENE_MAX_MATERIALS; ++i)
+    for (uint32_t i = 0; i < SCENE_MAX_MATERIALS; ++i) {
         scene->materials[i] = Material(1, float(i));
+    }
     scene->materialCount = SCENE_MAX_MATERIALS;
     const uint32_t first = Collect("red.bmp", &GREY);
     EXPECT_EQ(scene->attributes[first].materialIndex, -1);
@@ -233,8 +237,9 @@ TEST_F(SceneTablesTest, AFullTextureTableAndAnOverlongPathLoadNothing)
     EXPECT_EQ(Scene::GetTexture(scene.get(), (longName + "y").c_str()), nullptr);
     EXPECT_EQ(scene->textureCount, 1u);
 
-    for (uint32_t i = scene->textureCount; i < SCENE_MAX_TEXTURES; ++i)
+    for (uint32_t i = scene->textureCount; i < SCENE_MAX_TEXTURES; ++i) {
         scene->textures[i] = new TextureItem{_strdup(("t" + std::to_string(i)).c_str()), nullptr};
+    }
     scene->textureCount = SCENE_MAX_TEXTURES;
     EXPECT_EQ(Scene::GetTexture(scene.get(), "red.bmp"), nullptr);
     const uint32_t id = Collect("blue.bmp", &RED);
@@ -261,8 +266,9 @@ TEST_F(SceneTablesTest, ListsGrowByExactlyTheEntriesAskedFor)
         EXPECT_EQ((s.*list.add)(-1), -1);
         EXPECT_EQ(s.*list.count, 5u);
     }
-    for (uint32_t i = 0; i < 5; ++i)
+    for (uint32_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(scene->meshes[i] == nullptr && scene->models[i] == nullptr && scene->objects[i] == nullptr);
+    }
 }
 
 TEST_F(SceneTablesTest, TheSceneHoldsOneReferenceToTheDeviceItWasLastGiven)
@@ -301,10 +307,12 @@ TEST_F(SceneTablesTest, ReleaseEmptiesEverythingButTheTextureFormat)
     EXPECT_EQ(scene->models, nullptr);
     EXPECT_EQ(scene->meshes, nullptr);
     for (uint32_t count : {scene->maxLights, scene->textureCount, scene->materialCount, scene->lightCount,
-                           scene->objectCount, scene->meshCount, scene->modelCount, scene->attributeCount})
+                           scene->objectCount, scene->meshCount, scene->modelCount, scene->attributeCount}) {
         EXPECT_EQ(count, 0u);
-    for (const FrameMatrixRef& wheel : scene->wheels)
+    }
+    for (const FrameMatrixRef& wheel : scene->wheels) {
         EXPECT_EQ(wheel.matrix, nullptr);
+    }
     EXPECT_EQ(scene->textures[0], nullptr);
     EXPECT_EQ(scene->materials[0].Diffuse.r, 0.0f);
     EXPECT_EQ(scene->textureFormat, D3DFMT_X8R8G8B8);

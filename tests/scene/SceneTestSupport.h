@@ -99,11 +99,14 @@ public:
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override
     {
         std::string name = "null";
-        for (const auto& [known, knownName] : textureNames)
-            if (known == texture)
+        for (const auto& [known, knownName] : textureNames) {
+            if (known == texture) {
                 name = knownName;
-        if (texture != nullptr && name == "null")
+            }
+        }
+        if (texture != nullptr && name == "null") {
             name = "unnamed";
+        }
         Log("SetTexture " + std::to_string(stage) + " " + name);
         return S_OK;
     }
@@ -165,14 +168,18 @@ struct WorldFileContent {
 inline std::string WorldFileBytes(const WorldFileContent& content)
 {
     ZolWriter writer;
-    if (!content.materials.empty())
+    if (!content.materials.empty()) {
         writer.MaterialsChunk(content.materials);
-    if (!content.textures.empty())
+    }
+    if (!content.textures.empty()) {
         writer.TexturesChunk(content.textures);
-    for (size_t m = 0; m < content.meshes.size(); ++m)
+    }
+    for (size_t m = 0; m < content.meshes.size(); ++m) {
         WriteWorldMesh(writer, "Mesh" + std::to_string(m), content.meshes[m]);
-    for (const auto& [entity, author] : content.entities)
+    }
+    for (const auto& [entity, author] : content.entities) {
         writer.EntityChunk(entity, author);
+    }
     const std::vector<uint8_t>& bytes = writer.Bytes();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -183,16 +190,19 @@ inline WorldSurface FloorSurface(int16_t texture, int16_t material, float size, 
                                  uint32_t style = 0)
 {
     WorldSurface surface = MakeSurface(texture, material, style);
-    for (int j = 0; j <= cells; ++j)
-        for (int i = 0; i <= cells; ++i)
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
             AddWorldVertex(surface, {size * (float(i) / cells - 0.5f), y, size * (0.5f - float(j) / cells)}, {0, 1, 0},
                            float(i) / cells, float(j) / cells);
+        }
+    }
     surface.indices.flags = ZolWriter::PRIMITIVE_LIST | ZolWriter::INDEX_16BIT;
-    for (int j = 0; j < cells; ++j)
+    for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             const uint32_t a = uint32_t(j * (cells + 1) + i), b = a + 1, c = a + uint32_t(cells + 1), d = c + 1;
             surface.indices.indices.insert(surface.indices.indices.end(), {a, b, c, b, d, c});
         }
+    }
     return surface;
 }
 
@@ -232,8 +242,9 @@ inline std::string QuadMeshText(const std::string& name, const std::string& diff
                        "  MeshTextureCoords { 4; 0;0;, 0;1;, 1;1;, 1;0;; }\n"
                        "  MeshMaterialList { 1; 2; 0, 0; Material { " +
                        diffuse + ";; 5; 0;0;0;; 0;0;0;;";
-    if (!texture.empty())
+    if (!texture.empty()) {
         text += " TextureFilename { \"" + texture + "\"; }";
+    }
     return text + " } } }\n";
 }
 

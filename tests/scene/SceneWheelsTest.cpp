@@ -100,15 +100,17 @@ TEST_F(SceneWheelsTest, WheelsBindToFramesNamedInAnyLetterCase)
     const std::array<std::string, 6> names = {"wheel_fl", "WHEEL_FR",       "Wheel_bl",
                                               "wHEEL_BR", "WHEEL_PIVOT_FL", "wheel_pivot_fr"};
     LoadCar(names);
-    for (uint32_t i = 0; i < SCENE_WHEEL_COUNT; ++i)
+    for (uint32_t i = 0; i < SCENE_WHEEL_COUNT; ++i) {
         EXPECT_EQ(scene->wheels[i].matrix, &Frame(names[i])) << SCENE_WHEEL_NAMES[i];
+    }
 }
 
 TEST_F(SceneWheelsTest, AModelWithoutWheelsLoadsAndSteersNothing)
 {
     LoadCar({"a", "b", "c", "d", "e", "f"});
-    for (const FrameMatrixRef& wheel : scene->wheels)
+    for (const FrameMatrixRef& wheel : scene->wheels) {
         EXPECT_EQ(wheel.matrix, nullptr);
+    }
     uint8_t keys[256] = {};
     keys[VK_OEM_PERIOD] = 0x80;
     scene->ProcessSteering(keys, TimerWithElapsed(0.1f));
@@ -186,8 +188,9 @@ TEST_F(SceneWheelsTest, FromStartUpThePivotsSwingToTheRightStopWithinAFewFrames)
     Scene::steeringRate = 1000;
     LoadCar();
     uint8_t keys[256] = {};
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 3; ++frame) {
         scene->ProcessSteering(keys, TimerWithElapsed(0.02f));
+    }
     EXPECT_FLOAT_EQ(Scene::steeringAngle, 45);
     EXPECT_FLOAT_EQ(Scene::steeringRate, 0);
     ExpectMatrixNear(Frame("Wheel_Pivot_FR"), Product(RotationY(45), Translation(-2, 0, 3)), 1e-4f);
@@ -202,8 +205,9 @@ TEST_F(SceneWheelsTest, ANewLoadTurnsThePivotsToTheCurrentSteeringAngle)
     ExpectMatrixNear(Frame("Wheel_FL"), Translation(0, -1, 0));
     // Release unbinds: nothing turns a freed frame.
     scene->Release();
-    for (const FrameMatrixRef& wheel : scene->wheels)
+    for (const FrameMatrixRef& wheel : scene->wheels) {
         EXPECT_EQ(wheel.matrix, nullptr);
+    }
     uint8_t keys[256] = {};
     keys[VK_OEM_PERIOD] = 0x80;
     scene->ProcessSteering(keys, TimerWithElapsed(0.1f));

@@ -54,8 +54,9 @@ protected:
     void SetUp() override
     {
         HeadlessDeviceTest::SetUp();
-        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "sky.bmp"})
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "sky.bmp"}) {
             ASSERT_TRUE(WriteBmpFile((folder.Path() / name).string(), RgbImage(4, 4)));
+        }
         scene->SetD3DDevice(device);
         scene->SetTextureFormat(D3DFMT_X8R8G8B8);
     }
@@ -79,8 +80,9 @@ protected:
 TEST_F(SceneWorldFileTest, MaterialsTakeTheFileColoursInTheDeviceOrderUpToOneThousand)
 {
     WorldFileContent content;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < 1200; ++i) {
         content.materials.push_back(Material(float(i) / 1200, float(i)));
+    }
     content.meshes = {{FloorSurface(-1, 999, 10, 0), FloorSurface(-1, 1000, 10, 1)}};
     ASSERT_TRUE(Load(content));
     ASSERT_EQ(scene->materialCount, SCENE_MAX_MATERIALS);
@@ -106,8 +108,9 @@ TEST_F(SceneWorldFileTest, TexturesKeepTheFilesNumberingOfImageFiles)
     const char* names[] = {"a.bmp", "c.bmp", "missing.bmp", nullptr, overlong.c_str(), "A.BMP", "b.bmp"};
     const bool loaded[] = {true, true, false, false, false, true, true};
     // Surfaces naming entries 1, 5, 2, 3, 4, 9 (none such), -1 (none) and 6, in this order.
-    for (int16_t t : {1, 5, 2, 3, 4, 9, -1, 6})
+    for (int16_t t : {1, 5, 2, 3, 4, 9, -1, 6}) {
         content.meshes.push_back({FloorSurface(t, 0, 10, 0)});
+    }
     ASSERT_TRUE(Load(content));
     ASSERT_EQ(scene->textureCount, 7u);
     for (uint32_t t = 0; t < 7; ++t) {
@@ -126,17 +129,20 @@ TEST_F(SceneWorldFileTest, TexturesKeepTheFilesNumberingOfImageFiles)
     // without texture.
     const int32_t pairs[] = {1, 0, 2, -1, 4, 6};
     ASSERT_EQ(scene->attributeCount, 6u);
-    for (uint32_t p = 0; p < 6; ++p)
+    for (uint32_t p = 0; p < 6; ++p) {
         EXPECT_EQ(scene->attributes[p].textureIndex, pairs[p]) << p;
-    for (uint32_t o = 0; o < 8; ++o)
+    }
+    for (uint32_t o = 0; o < 8; ++o) {
         EXPECT_EQ(scene->objects[o]->mesh, scene->meshes[o]);
+    }
 }
 
 TEST_F(SceneWorldFileTest, TenThousandTexturesAreKept)
 {
     WorldFileContent content;
-    for (int i = 0; i < 10001; ++i)
+    for (int i = 0; i < 10001; ++i) {
         content.textures.push_back(Texture("t" + std::to_string(i) + ".bmp"));
+    }
     ASSERT_TRUE(Load(content));
     EXPECT_EQ(scene->textureCount, SCENE_MAX_TEXTURES);
     EXPECT_STREQ(scene->textures[9999]->name, "t9999.bmp");
@@ -173,9 +179,11 @@ WorldSurface StripSurface(int columns, float y)
 {
     WorldSurface surface = MakeSurface(-1, -1);
     surface.vertices.primitive = ZolWriter::PRIMITIVE_STRIP;
-    for (int i = 0; i <= columns; ++i)
-        for (float z : {1.0f, 0.0f})
+    for (int i = 0; i <= columns; ++i) {
+        for (float z : {1.0f, 0.0f}) {
             AddWorldVertex(surface, {float(i) * 0.01f, y, z}, {0, 1, 0}, 0, 0);
+        }
+    }
     return surface;
 }
 
@@ -190,8 +198,9 @@ TEST_F(SceneWorldFileTest, AWorldMeshOfMoreVerticesThanSixteenBitIndicesAddressI
     EXPECT_EQ(scene->meshes[0]->GetNumFaces(), 2u * 29998);
     EXPECT_EQ(scene->meshes[1]->GetNumFaces(), 29998u);
     EXPECT_EQ(scene->meshes[2]->GetNumFaces(), 128u);
-    for (uint32_t m = 0; m < 3; ++m)
+    for (uint32_t m = 0; m < 3; ++m) {
         EXPECT_LE(scene->meshes[m]->GetNumVertices(), SCENE_MAX_MESH_VERTICES);
+    }
     EXPECT_EQ(scene->objectCount, 3u);
 }
 
@@ -300,8 +309,9 @@ TEST_F(SceneWorldFileTest, LightsUpToTheLimitElseTheDefaultLights)
 {
     auto lights = [](std::vector<int32_t> types) {
         WorldFileContent content;
-        for (size_t i = 0; i < types.size(); ++i)
+        for (size_t i = 0; i < types.size(); ++i) {
             content.entities.push_back({LightEntity(Light(types[i], {float(i) / 64, 1, 1, 1}), IDENTITY), ""});
+        }
         return content;
     };
     struct {

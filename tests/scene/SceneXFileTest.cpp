@@ -38,9 +38,11 @@ protected:
     std::string Image(const std::string& name, double red)
     {
         RgbImage image(2, 2);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
                 image.Set(x, y, red, 0, 0);
+            }
+        }
         const std::string path = (folder.Path() / name).string();
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         EXPECT_TRUE(WriteBmpFile(path, image));

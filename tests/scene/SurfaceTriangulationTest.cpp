@@ -28,8 +28,9 @@ public:
     {
         std::vector<Triangle> out;
         const uint16_t* faces = reinterpret_cast<const uint16_t*>(indices);
-        for (uint32_t f = 0; f < faceCount; ++f)
+        for (uint32_t f = 0; f < faceCount; ++f) {
             out.push_back({faces[3 * f], faces[3 * f + 1], faces[3 * f + 2]});
+        }
         return out;
     }
     std::vector<uint32_t> Ids() const { return std::vector<uint32_t>(faceAttributes, faceAttributes + faceCount); }
@@ -48,15 +49,17 @@ void Fill(MeshSurface& surface, const SurfaceSpec& spec)
     if (spec.vertexCount > 0) {
         ASSERT_EQ(surface.AddVertices(uint16_t(spec.vertexCount)), 0);
     }
-    for (uint32_t i = 0; i < spec.vertexCount; ++i)
+    for (uint32_t i = 0; i < spec.vertexCount; ++i) {
         surface.vertices[i].position[0] = float(i);
+    }
     if (spec.indices.empty()) {
         surface.vertexPrimitive = spec.primitive;
         return;
     }
     ASSERT_EQ(surface.AddIndices(uint16_t(spec.indices.size())), 0);
-    for (size_t i = 0; i < spec.indices.size(); ++i)
+    for (size_t i = 0; i < spec.indices.size(); ++i) {
         surface.indices[i] = spec.indices[i];
+    }
     surface.indexFlags = spec.primitive;
     surface.indexListType = 1;
 }
@@ -183,9 +186,11 @@ TEST(SurfaceTriangulationTest, VerticesTakeTheFirstTwoCoordinatesOnlyFromASetTha
         vertex.normal[1] = 1;
         if (!c.vertexDims.empty()) {
             ASSERT_TRUE(vertex.AllocTexCoordSets(uint8_t(c.vertexDims.size()), c.vertexDims.data()));
-            for (uint8_t s = 0; s < c.vertexDims.size(); ++s)
-                for (uint8_t k = 0; k < c.vertexDims[s]; ++k)
+            for (uint8_t s = 0; s < c.vertexDims.size(); ++s) {
+                for (uint8_t k = 0; k < c.vertexDims[s]; ++k) {
                     vertex.texCoordSets[s][k] = 0.25f * float(s + 1) + float(k);
+                }
+            }
         }
         InspectedMesh mesh;
         ASSERT_GE(mesh.AddVertices(2, nullptr), 0);

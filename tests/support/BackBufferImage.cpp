@@ -12,8 +12,9 @@ BackBufferImage ReadBackBuffer(IDirect3DDevice9* device)
 {
     BackBufferImage image;
     IDirect3DSurface9* backBuffer = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)))
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
         return image;
+    }
     D3DSURFACE_DESC description{};
     IDirect3DSurface9* copy = nullptr;
     D3DLOCKED_RECT locked{};
@@ -25,16 +26,19 @@ BackBufferImage ReadBackBuffer(IDirect3DDevice9* device)
         image.width = description.Width;
         image.height = description.Height;
         image.pixels.resize(size_t(image.width) * image.height);
-        for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t y = 0; y < image.height; ++y) {
             std::memcpy(&image.pixels[size_t(y) * image.width],
                         static_cast<const uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch),
                         size_t(image.width) * 4);
-        for (uint32_t& pixel : image.pixels)
+        }
+        for (uint32_t& pixel : image.pixels) {
             pixel &= 0xFFFFFF;
+        }
         copy->UnlockRect();
     }
-    if (copy != nullptr)
+    if (copy != nullptr) {
         copy->Release();
+    }
     backBuffer->Release();
     return image;
 }

@@ -22,9 +22,11 @@ const uint32_t kPalette[16] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0
 
 uint32_t IndexOf(uint32_t pixel, uint32_t colors)
 {
-    for (uint32_t i = 0; i < colors; ++i)
-        if (kPalette[i] == pixel)
+    for (uint32_t i = 0; i < colors; ++i) {
+        if (kPalette[i] == pixel) {
             return i;
+        }
+    }
     throw std::runtime_error("pixel outside the palette");
 }
 
@@ -39,11 +41,12 @@ uint32_t GreyOf(uint32_t index)
 Picture SamplePicture(uint32_t width, uint32_t height, uint32_t colors, bool grey)
 {
     Picture picture{width, height, {}};
-    for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t index = (x * 3 + y * 5 + x * y) % colors;
             picture.pixels.push_back(grey ? GreyOf(index) : kPalette[index]);
         }
+    }
     return picture;
 }
 
@@ -88,13 +91,16 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
             line.push_back(1), line.push_back(static_cast<uint8_t>(IndexOf(src[0], colors)));
             if (w > 3) {
                 line.push_back(0), line.push_back(static_cast<uint8_t>(w - 1));
-                for (uint32_t x = 1; x < w; ++x)
+                for (uint32_t x = 1; x < w; ++x) {
                     line.push_back(static_cast<uint8_t>(IndexOf(src[x], colors)));
-                if ((w - 1) % 2)
+                }
+                if ((w - 1) % 2) {
                     line.push_back(0);
+                }
             } else {
-                for (uint32_t x = 1; x < w; ++x)
+                for (uint32_t x = 1; x < w; ++x) {
                     line.push_back(1), line.push_back(static_cast<uint8_t>(IndexOf(src[x], colors)));
+                }
             }
             line.push_back(0), line.push_back(0);
             data.insert(data.end(), line.begin(), line.end());
@@ -140,8 +146,9 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
         }
         data.insert(data.end(), line.begin(), line.end());
     }
-    if (compression != 0)
+    if (compression != 0) {
         data.push_back(0), data.push_back(1);
+    }
     std::vector<uint8_t> out = {'B', 'M'};
     const uint32_t offset = 14 + 40 + colors * 4;
     PutU32(out, offset + static_cast<uint32_t>(data.size()));
@@ -156,8 +163,9 @@ std::vector<uint8_t> MakeBmp(BmpKind kind, const Picture& picture)
     PutU32(out, static_cast<uint32_t>(data.size()));
     PutU32(out, 2835), PutU32(out, 2835);
     PutU32(out, colors), PutU32(out, 0);
-    for (uint32_t i = 0; i < colors; ++i)
+    for (uint32_t i = 0; i < colors; ++i) {
         PutU32(out, kPalette[i] & 0xFFFFFF);
+    }
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
@@ -193,9 +201,11 @@ std::vector<uint8_t> MakeTga(TgaKind kind, const Picture& picture)
     PutU16(out, w), PutU16(out, h);
     out.push_back(bits), out.push_back(descriptor);
     out.insert(out.end(), {'i', 'd', '!'});
-    if (mapType)
-        for (uint32_t c : kPalette)
+    if (mapType) {
+        for (uint32_t c : kPalette) {
             out.push_back(c & 255), out.push_back((c >> 8) & 255), out.push_back((c >> 16) & 255);
+        }
+    }
     auto pixelBytes = [&](uint32_t p) {
         std::vector<uint8_t> b;
         switch (kind) {
@@ -233,16 +243,18 @@ std::vector<uint8_t> MakeTga(TgaKind kind, const Picture& picture)
         // cross rows.
         for (size_t i = 0; i < stored.size();) {
             size_t run = 1;
-            while (i + run < stored.size() && run < 128 && stored[i + run] == stored[i])
+            while (i + run < stored.size() && run < 128 && stored[i + run] == stored[i]) {
                 ++run;
+            }
             if (run > 1) {
                 out.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
                 auto b = pixelBytes(stored[i]);
                 out.insert(out.end(), b.begin(), b.end());
             } else {
                 run = 1;
-                while (i + run < stored.size() && run < 128 && stored[i + run] != stored[i + run - 1])
+                while (i + run < stored.size() && run < 128 && stored[i + run] != stored[i + run - 1]) {
                     ++run;
+                }
                 out.push_back(static_cast<uint8_t>(run - 1));
                 for (size_t k = 0; k < run; ++k) {
                     auto b = pixelBytes(stored[i + k]);
@@ -270,15 +282,18 @@ std::vector<uint8_t> MakePng(const Picture& picture, bool alpha)
     std::vector<uint8_t> source;
     for (uint32_t p : picture.pixels) {
         source.push_back(p & 255), source.push_back((p >> 8) & 255), source.push_back((p >> 16) & 255);
-        if (alpha)
+        if (alpha) {
             source.push_back(static_cast<uint8_t>(p >> 24));
+        }
     }
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, source.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, source.data(), 0, nullptr)) {
         throw std::runtime_error("png size");
+    }
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, source.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, source.data(), 0, nullptr)) {
         throw std::runtime_error("png write");
+    }
     out.resize(size);
     return out;
 }
@@ -328,12 +343,14 @@ std::vector<uint8_t> DdsFile(uint32_t width, uint32_t height, uint32_t mipCount,
     PutU32(out, 0);
     PutU32(out, 0);
     PutU32(out, mipCount);
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11; ++i) {
         PutU32(out, 0);
+    }
     PutU32(out, 32);
     PutU32(out, formatFlags), PutU32(out, fourCC), PutU32(out, bitCount);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         PutU32(out, masks[i]);
+    }
     PutU32(out, 0x1000), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0), PutU32(out, 0);
     out.insert(out.end(), data.begin(), data.end());
     return out;

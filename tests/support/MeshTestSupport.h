@@ -27,8 +27,9 @@ ID3DXMesh* MakeMesh(IDirect3DDevice9* device, DWORD fvf, const std::vector<Verte
     const DWORD faces = DWORD(indices.size() / 3);
     ID3DXMesh* mesh = nullptr;
     EXPECT_EQ(D3DXCreateMeshFVF(faces, DWORD(vertices.size()), options, fvf, device, &mesh), S_OK);
-    if (!mesh)
+    if (!mesh) {
         return nullptr;
+    }
     void* data = nullptr;
     mesh->LockVertexBuffer(0, &data);
     std::memcpy(data, vertices.data(), vertices.size() * sizeof(Vertex));
@@ -37,8 +38,9 @@ ID3DXMesh* MakeMesh(IDirect3DDevice9* device, DWORD fvf, const std::vector<Verte
     if (options & D3DXMESH_32BIT) {
         std::memcpy(data, indices.data(), indices.size() * 4);
     } else {
-        for (size_t i = 0; i < indices.size(); ++i)
+        for (size_t i = 0; i < indices.size(); ++i) {
             static_cast<uint16_t*>(data)[i] = uint16_t(indices[i]);
+        }
     }
     mesh->UnlockIndexBuffer();
     DWORD* ids = nullptr;
@@ -55,8 +57,9 @@ inline std::vector<uint32_t> IndicesOf(ID3DXBaseMesh* mesh)
 {
     void* data = nullptr;
     std::vector<uint32_t> out(size_t(mesh->GetNumFaces()) * 3);
-    if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data)))
+    if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data))) {
         return {};
+    }
     for (size_t i = 0; i < out.size(); ++i) {
         out[i] =
             (mesh->GetOptions() & D3DXMESH_32BIT) ? static_cast<uint32_t*>(data)[i] : static_cast<uint16_t*>(data)[i];
@@ -70,8 +73,9 @@ std::vector<Vertex> VerticesOf(ID3DXBaseMesh* mesh)
 {
     void* data = nullptr;
     std::vector<Vertex> out(mesh->GetNumVertices());
-    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &data)))
+    if (FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &data))) {
         return {};
+    }
     std::memcpy(out.data(), data, out.size() * sizeof(Vertex));
     mesh->UnlockVertexBuffer();
     return out;
@@ -82,8 +86,9 @@ inline std::vector<D3DXATTRIBUTERANGE> TableOf(ID3DXBaseMesh* mesh)
     DWORD size = 0;
     mesh->GetAttributeTable(nullptr, &size);
     std::vector<D3DXATTRIBUTERANGE> table(size);
-    if (size)
+    if (size) {
         mesh->GetAttributeTable(table.data(), &size);
+    }
     return table;
 }
 

@@ -12,8 +12,9 @@ class NullDevice : public IDirect3DDevice9 {
 public:
     HRESULT QueryInterface(REFIID, void** object) override
     {
-        if (object != nullptr)
+        if (object != nullptr) {
             *object = nullptr;
+        }
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return 1; }

@@ -15,10 +15,12 @@ namespace {
 // Resolves a 1-based or negative OBJ index against count entries; -1 when out of range.
 long Resolve(long index, size_t count)
 {
-    if (index > 0 && size_t(index) <= count)
+    if (index > 0 && size_t(index) <= count) {
         return index - 1;
-    if (index < 0 && size_t(-index) <= count)
+    }
+    if (index < 0 && size_t(-index) <= count) {
         return long(count) + index;
+    }
     return -1;
 }
 
@@ -27,15 +29,17 @@ long Resolve(long index, size_t count)
 bool ReadObj(const std::string& path, ObjMesh* mesh)
 {
     std::ifstream file(path);
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::vector<float> positions, texcoords;
     std::map<std::pair<long, long>, uint32_t> vertexOf;
     std::string line;
     std::vector<uint32_t> polygon;
     while (std::getline(file, line)) {
-        if (line.size() < 2)
+        if (line.size() < 2) {
             continue;
+        }
         if (line[0] == 'v' && line[1] == ' ') {
             float x = 0, y = 0, z = 0;
             std::sscanf(line.c_str() + 2, "%f %f %f", &x, &y, &z);
@@ -54,11 +58,13 @@ bool ReadObj(const std::string& path, ObjMesh* mesh)
                 const size_t slash = corner.find('/');
                 if (slash != std::string::npos && slash + 1 < corner.size() && corner[slash + 1] != '/') {
                     t = Resolve(std::strtol(corner.c_str() + slash + 1, nullptr, 10), texcoords.size() / 2);
-                    if (t < 0)
+                    if (t < 0) {
                         return false;
+                    }
                 }
-                if (p < 0)
+                if (p < 0) {
                     return false;
+                }
                 auto [it, fresh] = vertexOf.emplace(std::make_pair(p, t), uint32_t(mesh->vertices.size()));
                 if (fresh) {
                     ObjVertex v{positions[3 * p], positions[3 * p + 1], positions[3 * p + 2], 0, 0, 0, 0, 0};

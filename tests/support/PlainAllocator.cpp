@@ -24,9 +24,11 @@ HRESULT PlainAllocator::CreateMeshContainer(LPCSTR name, const D3DXMESHDATA* mes
     container->MeshData = *meshData;
     container->MeshData.pMesh->AddRef();
     container->NumMaterials = materialCount;
-    for (DWORD i = 0; i < materialCount; ++i)
-        if (materials[i].pTextureFilename)
+    for (DWORD i = 0; i < materialCount; ++i) {
+        if (materials[i].pTextureFilename) {
             textures.insert(materials[i].pTextureFilename);
+        }
+    }
     *out = container;
     return S_OK;
 }

@@ -57,8 +57,9 @@ public:
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override
     {
         calls.push_back("SetTexture");
-        if (stage == 0)
+        if (stage == 0) {
             lastTexture = texture;
+        }
         return S_OK;
     }
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override
@@ -92,8 +93,9 @@ public:
         RecordedDraw draw{minIndex, numVertices, startIndex, primitiveCount, {}};
         for (UINT t = 0; t < primitiveCount; ++t) {
             std::array<uint32_t, 3> face{};
-            for (UINT k = 0; k < 3; ++k)
+            for (UINT k = 0; k < 3; ++k) {
                 face[k] = boundIndices->At(startIndex + 3 * t + k);
+            }
             draw.triangles.push_back(face);
         }
         draws.push_back(draw);
@@ -122,8 +124,9 @@ private:
         ULONG Release() override
         {
             const ULONG left = --references;
-            if (left == 0)
+            if (left == 0) {
                 delete this;
+            }
             return left;
         }
         HRESULT GetDevice(IDirect3DDevice9**) override { return E_NOTIMPL; }

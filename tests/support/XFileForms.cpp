@@ -16,8 +16,9 @@ namespace {
 
 uint32_t GetDword(const std::vector<uint8_t>& in, size_t at)
 {
-    if (at + 4 > in.size())
+    if (at + 4 > in.size()) {
         throw std::runtime_error("truncated binary .x");
+    }
     uint32_t value = 0;
     std::memcpy(&value, in.data() + at, 4);
     return value;
@@ -28,8 +29,9 @@ uint32_t GetDword(const std::vector<uint8_t>& in, size_t at)
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw std::runtime_error("cannot read " + path);
+    }
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -43,8 +45,9 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& file, size_t blockByte
         const size_t length = std::min(blockBytes, file.size() - at);
         z_stream stream{};
         deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        if (at > 16)
+        if (at > 16) {
             deflateSetDictionary(&stream, file.data() + previous, static_cast<uInt>(at - previous));
+        }
         std::vector<uint8_t> packed(deflateBound(&stream, length) + 16);
         stream.next_in = const_cast<Bytef*>(file.data() + at);
         stream.avail_in = static_cast<uInt>(length);
@@ -105,8 +108,9 @@ std::vector<uint8_t> WidenBinaryFloats(const std::vector<uint8_t>& file)
         default:
             break;
         }
-        if (at + payload > file.size())
+        if (at + payload > file.size()) {
             throw std::runtime_error("truncated binary .x");
+        }
         out.insert(out.end(), file.begin() + at, file.begin() + at + payload);
         at += payload;
     }

@@ -418,8 +418,9 @@ TEST(GeometryChunks, LaterVertexListsOfASurfaceTakeItsFirstLayout)
         SCOPED_TRACE(::testing::PrintToString(c.first) + " then " + ::testing::PrintToString(c.second));
         const uint32_t flags = ZolWriter::VERTEX_POSITION | ZolWriter::VERTEX_TEXCOORDS | ZolWriter::VERTEX_LAYOUT;
         size_t firstFloats = 0;
-        for (uint8_t d : c.first)
+        for (uint8_t d : c.first) {
             firstFloats += d;
+        }
         ZolWriter writer;
         writer.BeginChunk(ZolWriter::CHUNK_MESH);
         writer.MeshPayload(ZolMesh{});

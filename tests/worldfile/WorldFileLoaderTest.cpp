@@ -46,8 +46,9 @@ TEST(WorldFileLoader, LoadingAgainKeepsOneHandlerPerChunkKind)
     } loader;
     auto handlerIds = [&loader] {
         std::vector<uint16_t> ids;
-        for (const ChunkHandler* handler = loader.handlers; handler; handler = handler->next)
+        for (const ChunkHandler* handler = loader.handlers; handler; handler = handler->next) {
             ids.push_back(handler->id);
+        }
         std::sort(ids.begin(), ids.end());
         return ids;
     };

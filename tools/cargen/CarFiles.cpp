@@ -25,17 +25,22 @@ bool WriteCarFiles(const std::string& folder, std::string* failedFile)
 {
     auto path = [&](const std::string& name) { return (std::filesystem::path(folder) / name).string(); };
     auto fail = [&](const std::string& name) {
-        if (failedFile)
+        if (failedFile) {
             *failedFile = path(name);
+        }
         return false;
     };
-    if (!WriteText(path("car.x"), WriteXFileText(BuildCarModel())))
+    if (!WriteText(path("car.x"), WriteXFileText(BuildCarModel()))) {
         return fail("car.x");
-    if (!WriteJpegFile(path(CAR_PAINT_TEXTURE), CarPaintImage(), 90))
+    }
+    if (!WriteJpegFile(path(CAR_PAINT_TEXTURE), CarPaintImage(), 90)) {
         return fail(CAR_PAINT_TEXTURE);
-    if (!WriteBmpFile(path(CAR_LIGHTS_TEXTURE), CarLightsImage()))
+    }
+    if (!WriteBmpFile(path(CAR_LIGHTS_TEXTURE), CarLightsImage())) {
         return fail(CAR_LIGHTS_TEXTURE);
-    if (!WritePngFile(path(CAR_WHEEL_TEXTURE), CarWheelImage()))
+    }
+    if (!WritePngFile(path(CAR_WHEEL_TEXTURE), CarWheelImage())) {
         return fail(CAR_WHEEL_TEXTURE);
+    }
     return true;
 }

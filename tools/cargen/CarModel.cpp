@@ -39,8 +39,9 @@ MeshMaterial Material(const std::string& name, double r, double g, double b, dou
     material.diffuse[2] = b;
     material.diffuse[3] = 1;
     material.power = power;
-    for (double& channel : material.specular)
+    for (double& channel : material.specular) {
         channel = specular;
+    }
     material.emissive[0] = r * emissive;
     material.emissive[1] = g * emissive;
     material.emissive[2] = b * emissive;
@@ -87,8 +88,9 @@ double ArchBottom(double z)
     double bottom = sillBottom(z);
     for (double axle : {FRONT_AXLE, REAR_AXLE}) {
         double d = z - axle;
-        if (std::fabs(d) < ARCH_RADIUS)
+        if (std::fabs(d) < ARCH_RADIUS) {
             bottom = std::max(bottom, HUB_HEIGHT + std::sqrt(ARCH_RADIUS * ARCH_RADIUS - d * d));
+        }
     }
     return bottom;
 }
@@ -99,18 +101,21 @@ std::vector<double> Stations(double from, double to, double step, const std::vec
 {
     std::vector<double> all = exact;
     int count = static_cast<int>(std::lround((to - from) / step));
-    for (int i = 0; i <= count; ++i)
+    for (int i = 0; i <= count; ++i) {
         all.push_back(from + (to - from) * i / count);
+    }
     std::sort(all.begin(), all.end());
     std::vector<double> kept;
     for (double z : all) {
-        if (z < from || z > to)
+        if (z < from || z > to) {
             continue;
+        }
         bool isExact = z == from || z == to || std::find(exact.begin(), exact.end(), z) != exact.end();
         if (!kept.empty() && z - kept.back() < 0.06) {
             // Of two stations too close together, an exact one replaces a grid one.
-            if (isExact)
+            if (isExact) {
                 kept.back() = z;
+            }
             continue;
         }
         kept.push_back(z);
@@ -141,13 +146,16 @@ std::vector<uint32_t> MirroredRing(MeshBuilder& mesh, const std::vector<std::pai
 {
     std::vector<uint32_t> ring;
     size_t first = closed ? 1 : 0; // a closed ring starts on the centre line too
-    if (closed)
+    if (closed) {
         ring.push_back(PaintedVertex(mesh, {0, half.front().second, z}));
-    for (size_t i = first; i + 1 < half.size(); ++i)
+    }
+    for (size_t i = first; i + 1 < half.size(); ++i) {
         ring.push_back(PaintedVertex(mesh, {half[i].first, half[i].second, z}));
+    }
     ring.push_back(PaintedVertex(mesh, {0, half.back().second, z}));
-    for (size_t i = half.size() - 1; i-- > first;)
+    for (size_t i = half.size() - 1; i-- > first;) {
         ring.push_back(PaintedVertex(mesh, {-half[i].first, half[i].second, z}));
+    }
     return ring;
 }
 
@@ -174,12 +182,14 @@ void AddLowerBody(MeshBuilder& mesh)
     for (double z : stations) {
         double w = halfWidth(z), bottom = sillBottom(z), top = deckTop(z), height = top - bottom;
         half.clear();
-        for (size_t i = 0; i < std::size(shape); ++i)
+        for (size_t i = 0; i < std::size(shape); ++i) {
             half.push_back({shape[i].first * w, bottom + shape[i].second * height + crown[i]});
+        }
         double crease = half[CREASE].second;
         double opening = std::min(ArchBottom(z), crease - 0.15);
-        for (size_t i = 0; i < CREASE; ++i)
+        for (size_t i = 0; i < CREASE; ++i) {
             half[i].second = opening + (half[i].second - bottom) * (crease - opening) / (crease - bottom);
+        }
         rings.push_back(MirroredRing(mesh, half, z, true));
     }
     const size_t halfSegments = std::size(shape) - 1;
@@ -202,10 +212,11 @@ void AddLowerBody(MeshBuilder& mesh)
         uint32_t middle = mesh.AddVertex(centre, normal, u, v);
         for (size_t i = 0; i < capRing.size(); ++i) {
             uint32_t a = capRing[i], b = capRing[(i + 1) % capRing.size()];
-            if (front)
+            if (front) {
                 mesh.AddTriangle(middle, a, b, PAINT);
-            else
+            } else {
                 mesh.AddTriangle(middle, b, a, PAINT);
+            }
         }
     }
 }
@@ -331,9 +342,10 @@ void AddBumper(MeshBuilder& mesh, bool front, double bottom, double top, double 
         double t = static_cast<double>(i) / cornerSteps;
         path.push_back({corner, Normalized(sideNormal(end) * (1 - t) + endNormal * t)});
     }
-    for (int i = 1; i <= acrossSteps; ++i)
+    for (int i = 1; i <= acrossSteps; ++i) {
         path.push_back(
             {{corner.x * (1 - static_cast<double>(i) / acrossSteps), 0, end - endNormal.z * inset}, endNormal});
+    }
     // The left half mirrors the right one, from the centre line back to the side.
     for (size_t i = path.size() - 1; i-- > 0;) {
         auto [p, out] = path[i];
@@ -346,13 +358,15 @@ void AddBumper(MeshBuilder& mesh, bool front, double bottom, double top, double 
                                                       {0.01, bottom}};
     // At the front the path runs forward along the right side, at the rear backward;
     // the profile runs the other way round at the front so that the quads face outward.
-    if (front)
+    if (front) {
         std::reverse(profile.begin(), profile.end());
+    }
     std::vector<std::vector<uint32_t>> rings;
     for (auto& [p, out] : path) {
         std::vector<uint32_t> ring;
-        for (auto [offset, y] : profile)
+        for (auto [offset, y] : profile) {
             ring.push_back(mesh.AddVertex({p.x + out.x * offset, y, p.z + out.z * offset}, 0, 0));
+        }
         rings.push_back(ring);
     }
     mesh.JoinRings(rings, false, [](size_t, size_t) { return TRIM; });
@@ -422,8 +436,9 @@ ModelFrame WheelFrame(const std::string& corner, const Vec3& hub, bool left)
     ModelFrame wheel = TranslatedFrame("Wheel_" + corner, hub * CAR_SCALE);
     wheel.mesh = BuildWheel();
     wheel.mesh->Scale(CAR_SCALE);
-    if (left)
+    if (left) {
         wheel.mesh->MirrorX();
+    }
     wheel.meshName = "WheelMesh_" + corner;
     wheel.materials = WheelMaterials("_" + corner);
     return wheel;

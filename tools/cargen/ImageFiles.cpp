@@ -38,8 +38,9 @@ void RgbImage::Set(int x, int y, double red, double green, double blue)
 bool WritePngFile(const std::string& path, const RgbImage& image)
 {
     FilePointer file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    if (!file) {
         return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -56,8 +57,9 @@ bool WritePngFile(const std::string& path, const RgbImage& image)
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < image.height; ++y) {
         png_write_row(png, &image.pixels[static_cast<size_t>(y) * image.width * 3]);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file.get()) == 0 && !std::ferror(file.get());
@@ -124,8 +126,9 @@ bool WriteBmpFile(const std::string& path, const RgbImage& image)
             out.push_back(row[x * 3 + 1]);
             out.push_back(row[x * 3 + 0]);
         }
-        for (uint32_t pad = static_cast<uint32_t>(image.width) * 3; pad < rowSize; ++pad)
+        for (uint32_t pad = static_cast<uint32_t>(image.width) * 3; pad < rowSize; ++pad) {
             out.push_back(0);
+        }
     }
     FilePointer file(std::fopen(path.c_str(), "wb"));
     return file && std::fwrite(out.data(), 1, out.size(), file.get()) == out.size() && std::fflush(file.get()) == 0;

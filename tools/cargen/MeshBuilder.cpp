@@ -17,8 +17,9 @@ double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * 
 Vec3 Normalized(const Vec3& a)
 {
     double length = std::sqrt(Dot(a, a));
-    if (length == 0)
+    if (length == 0) {
         return a;
+    }
     return a * (1.0 / length);
 }
 
@@ -54,8 +55,9 @@ void MeshBuilder::FinishNormals()
         // The cross product's length is twice the area: larger triangles weigh more.
         Vec3 n =
             Cross(vertices[t.b].position - vertices[t.a].position, vertices[t.c].position - vertices[t.a].position);
-        for (uint32_t index : {t.a, t.b, t.c})
+        for (uint32_t index : {t.a, t.b, t.c}) {
             sums[index] = sums[index] + n;
+        }
     }
     for (size_t i = 0; i < vertices.size(); ++i) {
         if (smooth[i]) {
@@ -71,14 +73,16 @@ void MeshBuilder::MirrorX()
         vertex.position.x = -vertex.position.x;
         vertex.normal.x = -vertex.normal.x;
     }
-    for (MeshTriangle& t : triangles)
+    for (MeshTriangle& t : triangles) {
         std::swap(t.b, t.c);
+    }
 }
 
 void MeshBuilder::Scale(double factor)
 {
-    for (MeshVertex& vertex : vertices)
+    for (MeshVertex& vertex : vertices) {
         vertex.position = vertex.position * factor;
+    }
 }
 
 void MeshBuilder::BoxFaceCorners(const Vec3& low, const Vec3& high, int face, Vec3 corners[4])

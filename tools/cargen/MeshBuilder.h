@@ -91,8 +91,9 @@ public:
                 double uv[2];
                 uvOf(face, corner, uv);
                 uint32_t index = AddVertex(corners[corner], normals[face], uv[0], uv[1]);
-                if (corner == 0)
+                if (corner == 0) {
                     first = index;
+                }
             }
             AddQuad(first, first + 1, first + 2, first + 3, material);
         }

@@ -7,21 +7,24 @@
 
 Profile::Profile(std::vector<std::pair<double, double>> keyPoints) : keys(std::move(keyPoints))
 {
-    if (keys.size() < 2)
+    if (keys.size() < 2) {
         throw std::invalid_argument("a profile needs two keys");
+    }
     size_t n = keys.size();
     std::vector<double> secants(n - 1);
     for (size_t i = 0; i + 1 < n; ++i) {
         double width = keys[i + 1].first - keys[i].first;
-        if (width <= 0)
+        if (width <= 0) {
             throw std::invalid_argument("profile keys must increase");
+        }
         secants[i] = (keys[i + 1].second - keys[i].second) / width;
     }
     slopes.resize(n);
     slopes[0] = secants[0];
     slopes[n - 1] = secants[n - 2];
-    for (size_t i = 1; i + 1 < n; ++i)
+    for (size_t i = 1; i + 1 < n; ++i) {
         slopes[i] = secants[i - 1] * secants[i] <= 0 ? 0 : (secants[i - 1] + secants[i]) / 2;
+    }
     for (size_t i = 0; i + 1 < n; ++i) {
         if (secants[i] == 0) {
             slopes[i] = slopes[i + 1] = 0;
@@ -40,13 +43,16 @@ Profile::Profile(std::vector<std::pair<double, double>> keyPoints) : keys(std::m
 
 double Profile::operator()(double position) const
 {
-    if (position <= keys.front().first)
+    if (position <= keys.front().first) {
         return keys.front().second;
-    if (position >= keys.back().first)
+    }
+    if (position >= keys.back().first) {
         return keys.back().second;
+    }
     size_t i = 0;
-    while (position > keys[i + 1].first)
+    while (position > keys[i + 1].first) {
         ++i;
+    }
     double width = keys[i + 1].first - keys[i].first;
     double t = (position - keys[i].first) / width;
     double t2 = t * t;

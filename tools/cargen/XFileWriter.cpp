@@ -9,8 +9,9 @@ namespace {
 std::string Number(double value)
 {
     // Rounding to zero first keeps "-0.000000" out of the file.
-    if (std::fabs(value) < 0.0000005)
+    if (std::fabs(value) < 0.0000005) {
         value = 0;
+    }
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", value);
     return text;
@@ -30,14 +31,17 @@ public:
         Line(depth, "Frame " + frame.name + " {");
         Line(depth + 1, "FrameTransformMatrix {");
         std::string matrix;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             matrix += Number(frame.transform[i]) + (i < 15 ? "," : ";;");
+        }
         Line(depth + 2, matrix);
         Line(depth + 1, "}");
-        if (frame.mesh)
+        if (frame.mesh) {
             Mesh(frame, depth + 1);
-        for (const ModelFrame& child : frame.children)
+        }
+        for (const ModelFrame& child : frame.children) {
             Frame(child, depth + 1);
+        }
         Line(depth, "}");
     }
 
@@ -82,18 +86,21 @@ private:
 
         Line(depth + 1, "MeshTextureCoords {");
         Line(depth + 2, std::to_string(vertices.size()) + ";");
-        for (size_t i = 0; i < vertices.size(); ++i)
+        for (size_t i = 0; i < vertices.size(); ++i) {
             Line(depth + 2,
                  Number(vertices[i].u) + ";" + Number(vertices[i].v) + ";" + Separator(i, vertices.size(), ";"));
+        }
         Line(depth + 1, "}");
 
         Line(depth + 1, "MeshMaterialList {");
         Line(depth + 2, std::to_string(frame.materials.size()) + ";");
         Line(depth + 2, std::to_string(triangles.size()) + ";");
-        for (size_t i = 0; i < triangles.size(); ++i)
+        for (size_t i = 0; i < triangles.size(); ++i) {
             Line(depth + 2, std::to_string(triangles[i].material) + Separator(i, triangles.size(), ";"));
-        for (const MeshMaterial& material : frame.materials)
+        }
+        for (const MeshMaterial& material : frame.materials) {
             Material(material, depth + 2);
+        }
         Line(depth + 1, "}");
         Line(depth, "}");
     }

@@ -83,10 +83,12 @@ WorldSurface GridList(int16_t texture, int16_t material, const Point& origin, co
     Point normal = Unit(CrossOf(vEdge, uEdge));
     float uLength = std::sqrt(uEdge[0] * uEdge[0] + uEdge[1] * uEdge[1] + uEdge[2] * uEdge[2]);
     float vLength = std::sqrt(vEdge[0] * vEdge[0] + vEdge[1] * vEdge[1] + vEdge[2] * vEdge[2]);
-    for (int j = 0; j <= nv; ++j)
-        for (int i = 0; i <= nu; ++i)
+    for (int j = 0; j <= nv; ++j) {
+        for (int i = 0; i <= nu; ++i) {
             AddWorldVertex(surface, GridPoint(origin, uEdge, vEdge, i, nu, j, nv), normal, uLength * i / nu / repeat,
                            vLength * (nv - j) / nv / repeat);
+        }
+    }
     surface.indices.flags = ZolWriter::PRIMITIVE_LIST | (wideIndices ? 0 : ZolWriter::INDEX_16BIT);
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
@@ -119,8 +121,9 @@ void AddPedestal(std::vector<WorldSurface>& surfaces, int16_t material, float x,
     // Clockwise seen from above: the fan runs through decreasing angles, the side strip
     // (bottom, top, bottom, ...) through increasing ones.
     cap.indices.indices.push_back(0);
-    for (int s = segments; s >= 0; --s)
+    for (int s = segments; s >= 0; --s) {
         cap.indices.indices.push_back(static_cast<uint32_t>(1 + s % segments));
+    }
     for (int s = 0; s <= segments; ++s) {
         side.indices.indices.push_back(static_cast<uint32_t>(2 * (s % segments)));
         side.indices.indices.push_back(static_cast<uint32_t>(2 * (s % segments) + 1));
@@ -237,8 +240,9 @@ SampleWorld BuildShowroom()
     ceiling.vertices.primitive = ZolWriter::PRIMITIVE_LIST;
     const float top = FLOOR + height;
     for (const Point& corner : {Point{-half, top, -half}, Point{half, top, -half}, Point{half, top, half},
-                                Point{-half, top, -half}, Point{half, top, half}, Point{-half, top, half}})
+                                Point{-half, top, -half}, Point{half, top, half}, Point{-half, top, half}}) {
         AddWorldVertex(ceiling, corner, {0, -1, 0}, 0, 0);
+    }
     walls.surfaces.push_back(ceiling);
 
     WorldMeshData pedestals{"Pedestals", {}};
@@ -321,9 +325,10 @@ SampleWorld BuildTerrain()
     }
     world.entities.push_back(LightEntity("Sun", Sunlight(), {0.4f, -0.7f, 0.6f}, {0, 0, 0}));
     world.entities.push_back(SkyBoxEntity());
-    for (const auto& place : CAR_PLACES)
+    for (const auto& place : CAR_PLACES) {
         world.entities.push_back(
             CarReference("car.x", place[2], place[0], TerrainHeight(place[0], place[1]), place[1]));
+    }
     return world;
 }
 
@@ -332,9 +337,11 @@ std::vector<uint8_t> WorldFileBytes(const SampleWorld& world)
     ZolWriter writer;
     writer.MaterialsChunk(world.materials);
     writer.TexturesChunk(world.textures);
-    for (const WorldMeshData& mesh : world.meshes)
+    for (const WorldMeshData& mesh : world.meshes) {
         WriteWorldMesh(writer, mesh.name, mesh.surfaces);
-    for (const WorldEntityData& entity : world.entities)
+    }
+    for (const WorldEntityData& entity : world.entities) {
         writer.EntityChunk(entity.entity, entity.author);
+    }
     return writer.Bytes();
 }

@@ -73,8 +73,9 @@ std::vector<OutputFile> OutputFiles()
 std::vector<std::string> WorldFileNames()
 {
     std::vector<std::string> names;
-    for (const OutputFile& file : OutputFiles())
+    for (const OutputFile& file : OutputFiles()) {
         names.push_back(file.name);
+    }
     return names;
 }
 
@@ -83,8 +84,9 @@ bool WriteWorldFiles(const std::string& folder, std::string* failedFile)
     for (const OutputFile& file : OutputFiles()) {
         std::string path = (std::filesystem::path(folder) / file.name).string();
         if (!file.write(path)) {
-            if (failedFile)
+            if (failedFile) {
                 *failedFile = path;
+            }
             return false;
         }
     }

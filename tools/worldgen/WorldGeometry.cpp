@@ -103,12 +103,15 @@ std::vector<uint8_t> LightEntityData(const WorldLight& light)
 {
     std::vector<uint8_t> out;
     PutU32(out, static_cast<uint32_t>(light.type));
-    for (const std::array<float, 4>* colour : {&light.diffuse, &light.specular, &light.ambient})
-        for (float channel : *colour)
+    for (const std::array<float, 4>* colour : {&light.diffuse, &light.specular, &light.ambient}) {
+        for (float channel : *colour) {
             PutFloat(out, channel);
+        }
+    }
     for (float value : {light.range, light.falloff, light.attenuation0, light.attenuation1, light.attenuation2,
-                        light.theta, light.phi})
+                        light.theta, light.phi}) {
         PutFloat(out, value);
+    }
     return out;
 }
 
@@ -116,8 +119,9 @@ std::vector<uint8_t> SkyBoxEntityData(const std::array<std::string, 6>& faces)
 {
     std::vector<uint8_t> out;
     PutU32(out, 0);
-    for (const std::string& face : faces)
+    for (const std::string& face : faces) {
         PutName(out, face);
+    }
     return out;
 }
 

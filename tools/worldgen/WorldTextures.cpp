@@ -80,10 +80,11 @@ RgbImage ShowroomBannerImage()
             bool border = x < 6 || x > 121 || y < 6 || y > 57;
             int d = std::abs(y - 32);
             bool chevron = x + d > 64 && x + d < 88;
-            if (border || chevron)
+            if (border || chevron) {
                 image.Set(x, y, 0.85, 0.1, 0.08);
-            else
+            } else {
                 image.Set(x, y, 1.0, 0.85, 0.2);
+            }
         }
     }
     return image;
@@ -134,11 +135,12 @@ RgbImage SkyBottomImage()
 {
     RgbImage image(64, 64);
     Noise noise(300);
-    for (int y = 0; y < 64; ++y)
+    for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             double grain = 0.03 * noise.Next();
             image.Set(x, y, 0.25 + grain, 0.4 + grain, 0.2 + grain);
         }
+    }
     return image;
 }
 
@@ -146,11 +148,12 @@ RgbImage TerrainGrassImage()
 {
     RgbImage image(64, 64);
     Noise noise(400);
-    for (int y = 0; y < 64; ++y)
+    for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             double grain = 0.08 * noise.Next();
             image.Set(x, y, 0.25 + grain * 0.5, 0.55 + grain, 0.2 + grain * 0.5);
         }
+    }
     return image;
 }
 
@@ -158,12 +161,13 @@ RgbImage TerrainDirtImage()
 {
     RgbImage image(64, 64);
     Noise noise(500);
-    for (int y = 0; y < 64; ++y)
+    for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             double grain = 0.08 * noise.Next();
             bool pebble = noise.Next() > 0.96;
             double level = pebble ? 0.75 : 0.5;
             image.Set(x, y, level + grain, level * 0.8 + grain, level * 0.55 + grain);
         }
+    }
     return image;
 }

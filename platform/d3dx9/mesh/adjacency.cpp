@@ -26,8 +26,9 @@ std::vector<uint32_t> ExactPointReps(const VertexArray& vertices)
     for (uint32_t v = 0; v < vertices.count; ++v) {
         const Vec3 p = vertices.Position(v);
         reps[v] = v;
-        if (!IsFinite(p))
+        if (!IsFinite(p)) {
             continue;
+        }
         auto word = [](float c) { return uint64_t(std::bit_cast<uint32_t>(c == 0.0f ? 0.0f : c)); };
         uint64_t h =
             word(p.x) * 0x9E3779B97F4A7C15ull ^ word(p.y) * 0xC2B2AE3D27D4EB4Full ^ word(p.z) * 0x165667B19E3779F9ull;
@@ -39,8 +40,9 @@ std::vector<uint32_t> ExactPointReps(const VertexArray& vertices)
                 s = {hash, v};
                 break;
             }
-            if (s.hash != hash)
+            if (s.hash != hash) {
                 continue;
+            }
             const Vec3 q = vertices.Position(s.vertex);
             if (q.x == p.x && q.y == p.y && q.z == p.z) {
                 reps[v] = s.vertex;
@@ -58,11 +60,13 @@ std::vector<uint32_t> PointRepsByPosition(const VertexArray& vertices, float tol
 {
     // Vertices of one position share their answer: only the first of each is searched for.
     std::vector<uint32_t> reps = exactReps ? *exactReps : ExactPointReps(vertices);
-    if (tolerance == 0)
+    if (tolerance == 0) {
         return reps;
+    }
     uint32_t firsts = 0;
-    for (uint32_t v = 0; v < vertices.count; ++v)
+    for (uint32_t v = 0; v < vertices.count; ++v) {
         firsts += reps[v] == v;
+    }
     PositionGrid grid(vertices, tolerance, firsts);
     for (uint32_t v = 0; v < vertices.count; ++v) {
         if (reps[v] != v) {
@@ -113,34 +117,42 @@ std::vector<uint32_t> PointRepsFromAdjacency(const TriangleArray& triangles, uin
     for (uint32_t f = 0; f < triangles.count; ++f) {
         for (uint32_t e = 0; e < 3; ++e) {
             const uint32_t g = adjacency[3 * f + e];
-            if (g >= triangles.count || g <= f)
+            if (g >= triangles.count || g <= f) {
                 continue; // each shared edge once, from its lower face
+            }
             // Face f runs a -> b along the edge; face g runs the other way. When g names f
             // across more than one edge (a two-sided pair), the edge with the same two
             // vertices is the one; an ambiguous link joins nothing.
             const uint32_t a = idx[3 * f + e], b = idx[3 * f + (e + 1) % 3];
             uint32_t exact = kNoNeighbour, first = kNoNeighbour, candidates = 0;
             for (uint32_t k = 0; k < 3; ++k) {
-                if (adjacency[3 * g + k] != f)
+                if (adjacency[3 * g + k] != f) {
                     continue;
+                }
                 ++candidates;
-                if (first == kNoNeighbour)
+                if (first == kNoNeighbour) {
                     first = k;
-                if (idx[3 * g + k] == b && idx[3 * g + (k + 1) % 3] == a)
+                }
+                if (idx[3 * g + k] == b && idx[3 * g + (k + 1) % 3] == a) {
                     exact = k;
+                }
             }
             const uint32_t back = exact != kNoNeighbour ? exact : candidates == 1 ? first : kNoNeighbour;
-            if (back == kNoNeighbour)
+            if (back == kNoNeighbour) {
                 continue;
+            }
             const uint32_t bOther = idx[3 * g + back], aOther = idx[3 * g + (back + 1) % 3];
-            if (a < vertexCount && aOther < vertexCount)
+            if (a < vertexCount && aOther < vertexCount) {
                 Join(parent, a, aOther);
-            if (b < vertexCount && bOther < vertexCount)
+            }
+            if (b < vertexCount && bOther < vertexCount) {
                 Join(parent, b, bOther);
+            }
         }
     }
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = 0; v < vertexCount; ++v) {
         parent[v] = FindRoot(parent, v);
+    }
     return parent;
 }
 
@@ -151,8 +163,9 @@ bool AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
     // The point of every corner; the edge of corner c runs from its point to the next
     // corner's.
     std::vector<uint32_t> point(corners);
-    for (size_t c = 0; c < corners; ++c)
+    for (size_t c = 0; c < corners; ++c) {
         point[c] = pointReps[triangles.indices[c]];
+    }
     // visit(corner, from, to) for the edge of every corner.
     auto forEachEdge = [&](auto&& visit) {
         for (size_t c = 0; c < corners; c += 3) {
@@ -168,14 +181,16 @@ bool AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
     const uint32_t points = uint32_t(pointReps.size());
     std::vector<uint32_t> end(size_t(points) + 1, 0);
     forEachEdge([&](size_t, uint32_t a, uint32_t b) {
-        if (a != b)
+        if (a != b) {
             ++end[std::min(a, b) + 1];
+        }
     });
     std::partial_sum(end.begin(), end.end(), end.begin());
     std::vector<uint64_t> bucket(end[points]); // the larger point above the corner
     forEachEdge([&](size_t c, uint32_t a, uint32_t b) {
-        if (a != b)
+        if (a != b) {
             bucket[end[std::min(a, b)]++] = uint64_t(std::max(a, b)) << 32 | uint32_t(c);
+        }
     });
 
     // Each unmatched edge pairs with the next unmatched edge of the opposite direction
@@ -193,29 +208,34 @@ bool AdjacencyFromPointReps(const TriangleArray& triangles, const std::vector<ui
             // Each pair of points is a run: a direction seen twice in a run repeats.
             bool seen[2] = {false, false};
             for (uint32_t x = first; x < last && !repeatedEdge; ++x) {
-                if (x > first && other(x) != other(x - 1))
+                if (x > first && other(x) != other(x - 1)) {
                     seen[0] = seen[1] = false;
+                }
                 repeatedEdge = std::exchange(seen[forward(x)], true);
             }
         } else {
             for (uint32_t x = first; x < last && !repeatedEdge; ++x) {
-                for (uint32_t y = x + 1; y < last && !repeatedEdge; ++y)
+                for (uint32_t y = x + 1; y < last && !repeatedEdge; ++y) {
                     repeatedEdge = other(y) == other(x) && forward(y) == forward(x);
+                }
             }
         }
         for (uint32_t x = first; x < last; ++x) {
             const uint32_t cx = uint32_t(bucket[x]);
-            if (adjacency[cx] != kNoNeighbour)
+            if (adjacency[cx] != kNoNeighbour) {
                 continue;
+            }
             for (uint32_t y = x + 1; y < last; ++y) {
                 if (other(y) != other(x)) {
-                    if (sorted)
+                    if (sorted) {
                         break;
+                    }
                     continue;
                 }
                 const uint32_t cy = uint32_t(bucket[y]);
-                if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3 || forward(y) == forward(x))
+                if (adjacency[cy] != kNoNeighbour || cy / 3 == cx / 3 || forward(y) == forward(x)) {
                     continue;
+                }
                 adjacency[cx] = cy / 3;
                 adjacency[cy] = cx / 3;
                 break;

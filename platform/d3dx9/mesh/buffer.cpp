@@ -24,8 +24,9 @@ private:
 
 HRESULT D3DXCreateBuffer(DWORD NumBytes, ID3DXBuffer** ppBuffer)
 {
-    if (!ppBuffer)
+    if (!ppBuffer) {
         return D3DERR_INVALIDCALL;
+    }
     *ppBuffer = nullptr;
     try {
         *ppBuffer = new Buffer(NumBytes);

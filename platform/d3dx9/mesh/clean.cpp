@@ -50,8 +50,9 @@ CleanedMesh CleanTriangles(const TriangleArray& triangles, uint32_t vertexCount,
     std::vector<bool> back;
     for (uint32_t f = 0; f < triangles.count; ++f) {
         const uint32_t* face = triangles.indices + 3 * f;
-        if (IsDegenerate(face, state.reps) || repeats[f] == FaceRepeat::kDuplicate)
+        if (IsDegenerate(face, state.reps) || repeats[f] == FaceRepeat::kDuplicate) {
             continue;
+        }
         out.faceSource.push_back(f);
         out.indices.insert(out.indices.end(), face, face + 3);
         back.push_back(repeats[f] == FaceRepeat::kBackFacing);
@@ -63,8 +64,9 @@ CleanedMesh CleanTriangles(const TriangleArray& triangles, uint32_t vertexCount,
         // copies of one point share a new point of their own.
         std::unordered_map<uint32_t, uint32_t> copyOf, repOfPoint;
         for (uint32_t f = 0; f < faces; ++f) {
-            if (!back[f])
+            if (!back[f]) {
                 continue;
+            }
             for (uint32_t k = 0; k < 3; ++k) {
                 uint32_t& index = out.indices[3 * f + k];
                 auto found = copyOf.find(index);
@@ -98,8 +100,9 @@ CleanedMesh CleanTriangles(const TriangleArray& triangles, uint32_t vertexCount,
         std::unordered_map<Key, uint32_t, KeyHash> repOfFan; // (point, fan) -> new point
         bool split = false;
         for (size_t c = 0; c < out.indices.size(); ++c) {
-            if (fans[c] == 0)
+            if (fans[c] == 0) {
                 continue;
+            }
             split = true;
             uint32_t& index = out.indices[c];
             const Key key{index, fans[c]};
@@ -118,8 +121,9 @@ CleanedMesh CleanTriangles(const TriangleArray& triangles, uint32_t vertexCount,
             }
             index = found->second;
         }
-        if (split)
+        if (split) {
             Relink(out, state);
+        }
     }
     out.vertexSource = std::move(state.source);
     return out;

@@ -16,10 +16,12 @@ MeshData::MeshData(IDirect3DDevice9* dev, DWORD opts, DWORD format, const Vertex
 
 MeshData::~MeshData()
 {
-    if (vertexBuffer_)
+    if (vertexBuffer_) {
         vertexBuffer_->Release();
-    if (indexBuffer_)
+    }
+    if (indexBuffer_) {
         indexBuffer_->Release();
+    }
     device->Release();
 }
 
@@ -51,26 +53,30 @@ const std::vector<uint32_t>& MeshData::PointReps(float epsilon)
 
 std::vector<uint32_t> MeshData::PermutedPointReps(const std::vector<uint32_t>& order, float* epsilon) const
 {
-    if (!pointRepsValid_ || pointReps_.size() != vertices.size() / layout.size)
+    if (!pointRepsValid_ || pointReps_.size() != vertices.size() / layout.size) {
         return {};
+    }
     // Groups of points survive a reordering; each group is named by its first member. When
     // vertices are dropped, the groups hold only while every kept vertex keeps the vertex
     // it was found within the tolerance of.
     std::vector<uint32_t> label(pointReps_.size(), kNoNeighbour);
     if (order.size() != pointReps_.size()) {
-        for (uint32_t old : order)
-            label[old] = 0;
         for (uint32_t old : order) {
-            if (label[pointReps_[old]] == kNoNeighbour)
+            label[old] = 0;
+        }
+        for (uint32_t old : order) {
+            if (label[pointReps_[old]] == kNoNeighbour) {
                 return {};
+            }
         }
         std::fill(label.begin(), label.end(), kNoNeighbour);
     }
     std::vector<uint32_t> reps(order.size());
     for (uint32_t v = 0; v < order.size(); ++v) {
         uint32_t& name = label[pointReps_[order[v]]];
-        if (name == kNoNeighbour)
+        if (name == kNoNeighbour) {
             name = v;
+        }
         reps[v] = name;
     }
     *epsilon = pointRepsEpsilon_;
@@ -102,8 +108,9 @@ void MeshData::StoreIndices(const std::vector<uint32_t>& in)
         std::memcpy(indices.data(), in.data(), in.size() * 4);
     } else {
         uint16_t* out = reinterpret_cast<uint16_t*>(indices.data());
-        for (size_t i = 0; i < in.size(); ++i)
+        for (size_t i = 0; i < in.size(); ++i) {
             out[i] = uint16_t(in[i]);
+        }
     }
     indexDirty = true;
 }
@@ -154,39 +161,45 @@ HRESULT MeshData::Upload()
     const size_t indexBytes = size_t(faceCount) * 3 * IndexSize();
     if (vertexDirty || !vertexBuffer_ || vertexBufferBytes_ != vertexBytes) {
         if (!vertexBuffer_ || vertexBufferBytes_ != vertexBytes) {
-            if (vertexBuffer_)
+            if (vertexBuffer_) {
                 vertexBuffer_->Release();
+            }
             vertexBuffer_ = nullptr;
             const HRESULT hr = device->CreateVertexBuffer(UINT(vertexBytes), D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED,
                                                           &vertexBuffer_, nullptr);
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 return hr;
+            }
             vertexBufferBytes_ = vertexBytes;
         }
         void* target = nullptr;
         HRESULT hr = vertexBuffer_->Lock(0, 0, &target, 0);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
         std::memcpy(target, vertices.data(), vertexBytes);
         vertexBuffer_->Unlock();
         vertexDirty = false;
     }
     if (indexDirty || !indexBuffer_ || indexBufferBytes_ != indexBytes) {
         if (!indexBuffer_ || indexBufferBytes_ != indexBytes) {
-            if (indexBuffer_)
+            if (indexBuffer_) {
                 indexBuffer_->Release();
+            }
             indexBuffer_ = nullptr;
             const HRESULT hr = device->CreateIndexBuffer(UINT(indexBytes), D3DUSAGE_WRITEONLY,
                                                          Uses32BitIndices() ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
                                                          D3DPOOL_MANAGED, &indexBuffer_, nullptr);
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 return hr;
+            }
             indexBufferBytes_ = indexBytes;
         }
         void* target = nullptr;
         HRESULT hr = indexBuffer_->Lock(0, 0, &target, 0);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
         std::memcpy(target, indices.data(), indexBytes);
         indexBuffer_->Unlock();
         indexDirty = false;
@@ -196,49 +209,57 @@ HRESULT MeshData::Upload()
 
 HRESULT MeshData::DrawSubset(DWORD attribute)
 {
-    if (vertexLocked || indexLocked || attributeLocked)
+    if (vertexLocked || indexLocked || attributeLocked) {
         return D3DERR_INVALIDCALL;
+    }
     bool bound = false;
     for (const D3DXATTRIBUTERANGE& range : table) {
-        if (range.AttribId != attribute || range.FaceCount == 0)
+        if (range.AttribId != attribute || range.FaceCount == 0) {
             continue;
+        }
         // A run that names vertices beyond the buffer is not drawn.
-        if (uint64_t(range.VertexStart) + range.VertexCount > vertexCount)
+        if (uint64_t(range.VertexStart) + range.VertexCount > vertexCount) {
             continue;
+        }
         if (!bound) {
             HRESULT hr = Upload();
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 return hr;
+            }
             device->SetStreamSource(0, vertexBuffer_, 0, layout.size);
             device->SetIndices(indexBuffer_);
             bound = true;
         }
         const HRESULT hr = device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, range.VertexStart, range.VertexCount,
                                                         range.FaceStart * 3, range.FaceCount);
-        if (FAILED(hr))
+        if (FAILED(hr)) {
             return hr;
+        }
     }
     return S_OK;
 }
 
 HRESULT MeshData::GenerateAdjacency(float epsilon, DWORD* adjacency)
 {
-    if (!adjacency || !(epsilon >= 0) || !std::isfinite(epsilon))
+    if (!adjacency || !(epsilon >= 0) || !std::isfinite(epsilon)) {
         return D3DERR_INVALIDCALL;
+    }
     const size_t entries = size_t(faceCount) * 3;
     const bool haveAdjacency = adjacencyValid_ && adjacency_.size() == entries;
     // A cached adjacency was made from these faces, whose indices were in range then.
     if (!haveAdjacency || adjacencyEpsilon_ != epsilon) {
         const std::vector<uint32_t> all = Indices32();
         const TriangleArray triangles{all.data(), faceCount};
-        if (!mesh::IndicesInRange(triangles, vertexCount))
+        if (!mesh::IndicesInRange(triangles, vertexCount)) {
             return D3DERR_INVALIDCALL;
+        }
         try {
             // An adjacency made from the cached points serves every tolerance that joins
             // the same points (as 0 and 0.001 mostly do).
             std::vector<uint32_t> joined;
-            if (haveAdjacency && pointRepsValid_ && pointRepsEpsilon_ == adjacencyEpsilon_)
+            if (haveAdjacency && pointRepsValid_ && pointRepsEpsilon_ == adjacencyEpsilon_) {
                 joined = pointReps_;
+            }
             const std::vector<uint32_t>& reps = PointReps(epsilon);
             if (joined.empty() || joined != reps) {
                 adjacency_.resize(entries);
@@ -275,8 +296,9 @@ void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
         return;
     }
     std::vector<uint32_t> newFace(order.size());
-    for (uint32_t f = 0; f < order.size(); ++f)
+    for (uint32_t f = 0; f < order.size(); ++f) {
         newFace[order[f]] = f;
+    }
     std::vector<uint32_t> moved(adjacency_.size());
     for (uint32_t f = 0; f < order.size(); ++f) {
         for (uint32_t e = 0; e < 3; ++e) {
@@ -289,8 +311,9 @@ void MeshData::PermuteAdjacency(const std::vector<uint32_t>& order)
 
 std::vector<uint32_t> MeshData::CachedAdjacency(float* epsilon) const
 {
-    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != size_t(faceCount) * 3)
+    if (!adjacencyValid_ || !adjacencyFollowsFaces_ || adjacency_.size() != size_t(faceCount) * 3) {
         return {};
+    }
     *epsilon = adjacencyEpsilon_;
     return adjacency_;
 }
@@ -326,8 +349,9 @@ void MeshData::ReorderVertices(const std::vector<uint32_t>& order)
                     layout.size);
     }
     std::vector<uint32_t> all = Indices32();
-    for (uint32_t& index : all)
+    for (uint32_t& index : all) {
         index = newIndex[index];
+    }
     float epsilon = 0;
     pointReps_ = PermutedPointReps(order, &epsilon);
     pointRepsValid_ = !pointReps_.empty();
@@ -342,8 +366,9 @@ void ConvertVertices(const MeshData& from, MeshData& to)
 {
     for (const VertexComponent& target : to.layout.components) {
         for (const VertexComponent& source : from.layout.components) {
-            if (source.toleranceSlot != target.toleranceSlot || source.kind != target.kind)
+            if (source.toleranceSlot != target.toleranceSlot || source.kind != target.kind) {
                 continue;
+            }
             const uint32_t bytes =
                 4 * (target.kind == ComponentKind::kFloats ? std::min(source.count, target.count) : 1);
             for (uint32_t v = 0; v < to.vertexCount; ++v) {

@@ -134,8 +134,9 @@ public:
     DWORD GetOptions() override { return data_.options; }
     HRESULT GetDevice(IDirect3DDevice9** ppDevice) override
     {
-        if (!ppDevice)
+        if (!ppDevice) {
             return D3DERR_INVALIDCALL;
+        }
         data_.device->AddRef();
         *ppDevice = data_.device;
         return S_OK;
@@ -173,12 +174,15 @@ public:
     }
     HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* pAttribTable, DWORD* pAttribTableSize) override
     {
-        if (!pAttribTable && !pAttribTableSize)
+        if (!pAttribTable && !pAttribTableSize) {
             return D3DERR_INVALIDCALL;
-        if (pAttribTableSize)
+        }
+        if (pAttribTableSize) {
             *pAttribTableSize = DWORD(data_.table.size());
-        if (pAttribTable)
+        }
+        if (pAttribTable) {
             std::copy(data_.table.begin(), data_.table.end(), pAttribTable);
+        }
         return S_OK;
     }
     HRESULT GenerateAdjacency(float Epsilon, DWORD* pAdjacency) override
@@ -191,16 +195,18 @@ protected:
 
     static HRESULT Lock(bool& locked, void* memory, void** out)
     {
-        if (!out || locked)
+        if (!out || locked) {
             return D3DERR_INVALIDCALL;
+        }
         locked = true;
         *out = memory;
         return S_OK;
     }
     static HRESULT Unlock(bool& locked)
     {
-        if (!locked)
+        if (!locked) {
             return D3DERR_INVALIDCALL;
+        }
         locked = false;
         return S_OK;
     }
@@ -221,15 +227,18 @@ template <class Interface>
 HRESULT MeshObject<Interface>::CloneMeshFVF(DWORD Options, DWORD FVF, IDirect3DDevice9* pDevice,
                                             ID3DXMesh** ppCloneMesh)
 {
-    if (!ppCloneMesh || !pDevice)
+    if (!ppCloneMesh || !pDevice) {
         return D3DERR_INVALIDCALL;
+    }
     *ppCloneMesh = nullptr;
-    if (!(Options & D3DXMESH_32BIT) && data_.vertexCount > 65536)
+    if (!(Options & D3DXMESH_32BIT) && data_.vertexCount > 65536) {
         return D3DERR_INVALIDCALL;
+    }
     ID3DXMesh* clone = nullptr;
     const HRESULT hr = CreatePlainMesh(pDevice, Options, FVF, data_.vertexCount, data_.faceCount, &clone);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     MeshData& target = *DataOf(clone);
     ConvertVertices(data_, target);
     target.StoreIndices(data_.Indices32());

@@ -12,8 +12,9 @@ void ComputeVertexNormals(uint8_t* vertices, uint32_t vertexCount, uint32_t stri
         const uint32_t* face = triangles.indices + 3 * f;
         const Vec3 a = view.Position(face[0]), b = view.Position(face[1]), c = view.Position(face[2]);
         const Vec3 n = Cross(b - a, c - a);
-        if (!IsFinite(n))
+        if (!IsFinite(n)) {
             continue;
+        }
         for (uint32_t k = 0; k < 3; ++k) {
             Vec3& sum = sums[pointReps[face[k]]];
             sum = sum + n;

@@ -21,16 +21,18 @@ public:
     HRESULT QueryInterface(REFIID riid, void** object) override { return QueryFor(riid, IID_ID3DXMesh, object); }
     HRESULT LockAttributeBuffer(DWORD, DWORD** ppData) override
     {
-        if (!ppData || data_.attributeLocked)
+        if (!ppData || data_.attributeLocked) {
             return D3DERR_INVALIDCALL;
+        }
         data_.attributeLocked = true;
         *ppData = data_.attributes.data();
         return S_OK;
     }
     HRESULT UnlockAttributeBuffer() override
     {
-        if (!data_.attributeLocked)
+        if (!data_.attributeLocked) {
             return D3DERR_INVALIDCALL;
+        }
         data_.attributeLocked = false;
         data_.RefreshAttributeTable();
         return S_OK;
@@ -43,13 +45,15 @@ HRESULT PlainMesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD
                                    ID3DXBuffer** ppVertexRemap)
 {
     constexpr DWORD kKnown = D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_VERTEXCACHE;
-    if (ppVertexRemap)
+    if (ppVertexRemap) {
         *ppVertexRemap = nullptr;
+    }
     if ((Flags & ~kKnown) != 0 || data_.vertexLocked || data_.indexLocked || data_.attributeLocked) {
         return D3DERR_INVALIDCALL;
     }
-    if (!data_.IndicesInRange())
+    if (!data_.IndicesInRange()) {
         return D3DERR_INVALIDCALL;
+    }
     try {
         std::vector<uint32_t> faceOrder(data_.faceCount);
         std::iota(faceOrder.begin(), faceOrder.end(), 0u);
@@ -67,16 +71,19 @@ HRESULT PlainMesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD
             vertexOrder = VertexOrderOfFirstUse({all.data(), data_.faceCount}, data_.vertexCount, compact);
         } else if (compact) {
             std::vector<uint8_t> used(data_.vertexCount, 0);
-            for (uint32_t index : data_.Indices32())
+            for (uint32_t index : data_.Indices32()) {
                 used[index] = 1;
+            }
             vertexOrder.clear();
             for (uint32_t v = 0; v < data_.vertexCount; ++v) {
-                if (used[v])
+                if (used[v]) {
                     vertexOrder.push_back(v);
+                }
             }
         }
-        if (vertexOrder.empty())
+        if (vertexOrder.empty()) {
             vertexOrder.push_back(0); // a mesh keeps at least one vertex
+        }
         data_.ReorderVertices(vertexOrder);
         data_.RefreshAttributeTable();
 
@@ -85,8 +92,9 @@ HRESULT PlainMesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD
                 // Carry the links to the new face numbers; the input may be the output array.
                 const std::vector<DWORD> in(pAdjacencyIn, pAdjacencyIn + size_t(data_.faceCount) * 3);
                 std::vector<uint32_t> newFace(data_.faceCount);
-                for (uint32_t f = 0; f < data_.faceCount; ++f)
+                for (uint32_t f = 0; f < data_.faceCount; ++f) {
                     newFace[faceOrder[f]] = f;
+                }
                 for (uint32_t f = 0; f < data_.faceCount; ++f) {
                     for (uint32_t e = 0; e < 3; ++e) {
                         const DWORD g = in[3 * size_t(faceOrder[f]) + e];
@@ -95,16 +103,19 @@ HRESULT PlainMesh::OptimizeInplace(DWORD Flags, const DWORD* pAdjacencyIn, DWORD
                 }
             } else {
                 const HRESULT hr = data_.GenerateAdjacency(0.0f, pAdjacencyOut);
-                if (FAILED(hr))
+                if (FAILED(hr)) {
                     return hr;
+                }
             }
         }
-        if (pFaceRemap)
+        if (pFaceRemap) {
             std::copy(faceOrder.begin(), faceOrder.end(), pFaceRemap);
+        }
         if (ppVertexRemap) {
             const HRESULT hr = D3DXCreateBuffer(DWORD(vertexOrder.size() * 4), ppVertexRemap);
-            if (FAILED(hr))
+            if (FAILED(hr)) {
                 return hr;
+            }
             std::memcpy((*ppVertexRemap)->GetBufferPointer(), vertexOrder.data(), vertexOrder.size() * 4);
         }
     } catch (const std::bad_alloc&) {
@@ -120,18 +131,21 @@ HRESULT CreatePlainMesh(IDirect3DDevice9* device, DWORD options, DWORD fvf, uint
 {
     *mesh = nullptr;
     const VertexLayout layout = LayoutOfFVF(fvf);
-    if (layout.size == 0 || (options & ~kKnownOptions) != 0)
+    if (layout.size == 0 || (options & ~kKnownOptions) != 0) {
         return D3DERR_INVALIDCALL;
-    if (!(options & D3DXMESH_32BIT) && vertexCount > 65536)
+    }
+    if (!(options & D3DXMESH_32BIT) && vertexCount > 65536) {
         return D3DERR_INVALIDCALL;
+    }
     PlainMesh* created = nullptr;
     try {
         created = new PlainMesh(device, options, fvf, layout);
         created->Data().Resize(vertexCount, faceCount);
         created->Data().RefreshAttributeTable();
     } catch (const std::bad_alloc&) {
-        if (created)
+        if (created) {
             created->Release();
+        }
         return E_OUTOFMEMORY;
     }
     *mesh = created;
@@ -145,10 +159,12 @@ UINT D3DXGetFVFVertexSize(DWORD FVF) { return corvane::mesh::LayoutOfFVF(FVF).si
 HRESULT D3DXCreateMeshFVF(DWORD NumFaces, DWORD NumVertices, DWORD Options, DWORD FVF, IDirect3DDevice9* pDevice,
                           ID3DXMesh** ppMesh)
 {
-    if (!ppMesh)
+    if (!ppMesh) {
         return D3DERR_INVALIDCALL;
+    }
     *ppMesh = nullptr;
-    if (!pDevice || NumFaces == 0 || NumVertices == 0)
+    if (!pDevice || NumFaces == 0 || NumVertices == 0) {
         return D3DERR_INVALIDCALL;
+    }
     return corvane::mesh::CreatePlainMesh(pDevice, Options, FVF, NumVertices, NumFaces, ppMesh);
 }

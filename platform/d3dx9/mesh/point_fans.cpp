@@ -5,8 +5,9 @@ namespace corvane::mesh {
 
 void PointFans::Merge(uint32_t from, uint32_t to)
 {
-    if (from == to || head_[from] == kNoNeighbour)
+    if (from == to || head_[from] == kNoNeighbour) {
         return;
+    }
     if (head_[to] == kNoNeighbour) {
         head_[to] = head_[from];
     } else {

@@ -67,8 +67,9 @@ void PointFans::ForEach(uint32_t point, Visit&& visit)
             previous = c;
         } else {
             (previous == kNoNeighbour ? head_[point] : next_[previous]) = following;
-            if (tail_[point] == c)
+            if (tail_[point] == c) {
                 tail_[point] = previous;
+            }
         }
         c = following;
     }

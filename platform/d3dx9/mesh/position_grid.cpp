@@ -25,14 +25,16 @@ PositionGrid::PositionGrid(const VertexArray& vertices, float tolerance, uint32_
 void PositionGrid::Add(uint32_t vertex)
 {
     const Vec3 p = vertices_.Position(vertex);
-    if (!IsFinite(p))
+    if (!IsFinite(p)) {
         return;
+    }
     const int32_t x = CellOf(p.x), y = CellOf(p.y), z = CellOf(p.z);
     Cell& cell = cells_[Slot(x, y, z)];
     if (cell.head == kNoNeighbour) {
         cell = Cell{x, y, z, vertex};
-        if (++usedCells_ * 2 > cells_.size())
+        if (++usedCells_ * 2 > cells_.size()) {
             Grow();
+        }
         return;
     }
     next_[vertex] = cell.head;
@@ -45,8 +47,9 @@ void PositionGrid::Grow()
     old.swap(cells_);
     --shift_;
     for (const Cell& cell : old) {
-        if (cell.head != kNoNeighbour)
+        if (cell.head != kNoNeighbour) {
             cells_[Slot(cell.x, cell.y, cell.z)] = cell;
+        }
     }
 }
 

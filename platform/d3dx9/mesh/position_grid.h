@@ -65,10 +65,12 @@ inline int32_t PositionGrid::CellOf(float coordinate) const
 {
     // The floor of the scaled coordinate, clamped; monotonic, as the searches need.
     const double scaled = double(coordinate) * cellsPerUnit_;
-    if (!(scaled > -kCellLimit))
+    if (!(scaled > -kCellLimit)) {
         return int32_t(-kCellLimit);
-    if (!(scaled < kCellLimit))
+    }
+    if (!(scaled < kCellLimit)) {
         return int32_t(kCellLimit);
+    }
     const int32_t truncated = int32_t(scaled);
     return truncated - (scaled < double(truncated) ? 1 : 0);
 }
@@ -92,16 +94,18 @@ inline uint32_t PositionGrid::Slot(int32_t x, int32_t y, int32_t z) const
     hash = (hash ^ hash >> 31) * 0x9E3779B97F4A7C15ull;
     const size_t mask = cells_.size() - 1;
     size_t slot = size_t(hash >> shift_);
-    while (cells_[slot].head != kNoNeighbour && (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z))
+    while (cells_[slot].head != kNoNeighbour && (cells_[slot].x != x || cells_[slot].y != y || cells_[slot].z != z)) {
         slot = (slot + 1) & mask;
+    }
     return uint32_t(slot);
 }
 
 template <typename Visit>
 void PositionGrid::ForEachNear(Vec3 position, Visit&& visit) const
 {
-    if (!IsFinite(position))
+    if (!IsFinite(position)) {
         return;
+    }
     const CellRange range = RangeAround(position);
     for (int32_t x = range.low[0]; x <= range.high[0]; ++x) {
         for (int32_t y = range.low[1]; y <= range.high[1]; ++y) {
@@ -109,8 +113,9 @@ void PositionGrid::ForEachNear(Vec3 position, Visit&& visit) const
                 const Cell& cell = cells_[Slot(x, y, z)];
                 for (uint32_t v = cell.head; v != kNoNeighbour; v = next_[v]) {
                     const Vec3 d = vertices_.Position(v) - position;
-                    if (std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ && std::fabs(d.z) <= tolerance_)
+                    if (std::fabs(d.x) <= tolerance_ && std::fabs(d.y) <= tolerance_ && std::fabs(d.z) <= tolerance_) {
                         visit(v);
+                    }
                 }
             }
         }
@@ -122,8 +127,9 @@ uint32_t PositionGrid::Find(Vec3 position, Accept&& accept) const
 {
     uint32_t best = kNoNeighbour;
     ForEachNear(position, [&](uint32_t v) {
-        if (v < best && accept(v))
+        if (v < best && accept(v)) {
             best = v;
+        }
     });
     return best;
 }

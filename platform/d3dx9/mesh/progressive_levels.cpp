@@ -17,15 +17,18 @@ ProgressiveLevels::ProgressiveLevels(const CollapseSequence& sequence, uint32_t 
         return step == kNeverRemoved ? 0u : sequence.stepCount - step;
     };
     std::vector<uint32_t> slot(size_t(sequence.stepCount) + 2, 0);
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = 0; v < vertexCount; ++v) {
         ++slot[rank(v) + 1];
+    }
     std::partial_sum(slot.begin(), slot.end(), slot.begin());
     vertexOrder_.resize(vertexCount);
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = 0; v < vertexCount; ++v) {
         vertexOrder_[slot[rank(v)]++] = v;
+    }
     std::vector<uint32_t> newIndex(vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i)
+    for (uint32_t i = 0; i < vertexCount; ++i) {
         newIndex[vertexOrder_[i]] = i;
+    }
     parent_.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const uint32_t p = sequence.parent[vertexOrder_[i]];
@@ -34,12 +37,14 @@ ProgressiveLevels::ProgressiveLevels(const CollapseSequence& sequence, uint32_t 
     // Counts after each number of steps.
     std::vector<uint32_t> facesRemoved(size_t(sequence.stepCount) + 1, 0), verticesRemoved(facesRemoved);
     for (uint32_t f = 0; f < faceCount; ++f) {
-        if (faceStep_[f] != kNeverRemoved)
+        if (faceStep_[f] != kNeverRemoved) {
             ++facesRemoved[faceStep_[f] + 1];
+        }
     }
     for (uint32_t v = 0; v < vertexCount; ++v) {
-        if (sequence.vertexStep[v] != kNeverRemoved)
+        if (sequence.vertexStep[v] != kNeverRemoved) {
             ++verticesRemoved[sequence.vertexStep[v] + 1];
+        }
     }
     facesAt_.resize(facesRemoved.size());
     verticesAt_.resize(facesRemoved.size());
@@ -74,10 +79,12 @@ void ProgressiveLevels::IndicesAt(uint32_t level, const uint32_t* fullIndices, u
     }
     // Parents have lower numbers than their children, so one ascending sweep resolves all.
     std::vector<uint32_t> resolved(parent_.size());
-    for (uint32_t v = 0; v < resolved.size(); ++v)
+    for (uint32_t v = 0; v < resolved.size(); ++v) {
         resolved[v] = v < kept ? v : resolved[parent_[v]];
-    for (size_t i = 0; i < faceStep_.size() * 3; ++i)
+    }
+    for (size_t i = 0; i < faceStep_.size() * 3; ++i) {
         out[i] = resolved[fullIndices[i]];
+    }
 }
 
 } // namespace corvane::mesh

@@ -49,8 +49,9 @@ public:
 private:
     HRESULT ChangeLevel(uint32_t level)
     {
-        if (data_.vertexLocked || data_.indexLocked)
+        if (data_.vertexLocked || data_.indexLocked) {
             return D3DERR_INVALIDCALL;
+        }
         try {
             ShowLevel(level);
         } catch (const std::bad_alloc&) {
@@ -95,8 +96,9 @@ private:
 HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap)
 {
     constexpr DWORD kKnown = D3DXMESHOPT_COMPACT | D3DXMESHOPT_ATTRSORT | D3DXMESHOPT_VERTEXCACHE;
-    if ((Flags & ~kKnown) != 0 || data_.vertexLocked || data_.indexLocked)
+    if ((Flags & ~kKnown) != 0 || data_.vertexLocked || data_.indexLocked) {
         return D3DERR_INVALIDCALL;
+    }
     try {
         const std::vector<uint32_t> previous = ShownOrder(level_);
         float epsilon = 0;
@@ -107,21 +109,25 @@ HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap)
             const std::vector<uint32_t> shown = data_.Indices32();
             const std::vector<uint32_t> order =
                 FaceOrder({shown.data(), data_.faceCount}, data_.attributes.data(), data_.vertexCount, true);
-            for (uint32_t i = 0; i < order.size(); ++i)
+            for (uint32_t i = 0; i < order.size(); ++i) {
                 drawOrder_[i] = previous[order[i]];
+            }
             std::copy(previous.begin() + order.size(), previous.end(), drawOrder_.begin() + order.size());
             ShowLevel(level_);
         }
         // Old position of each shown face in the index buffer.
         std::vector<uint32_t> oldPosition(previous.size());
-        for (uint32_t i = 0; i < previous.size(); ++i)
+        for (uint32_t i = 0; i < previous.size(); ++i) {
             oldPosition[previous[i]] = i;
+        }
         const std::vector<uint32_t> now = ShownOrder(level_);
         std::vector<uint32_t> moved(data_.faceCount);
-        for (uint32_t i = 0; i < data_.faceCount; ++i)
+        for (uint32_t i = 0; i < data_.faceCount; ++i) {
             moved[i] = oldPosition[now[i]];
-        if (pFaceRemap)
+        }
+        if (pFaceRemap) {
             std::copy(moved.begin(), moved.end(), pFaceRemap);
+        }
         if (!adjacency.empty()) {
             data_.AdoptAdjacency(std::move(adjacency), epsilon);
             data_.PermuteAdjacency(moved);
@@ -135,8 +141,9 @@ HRESULT ProgressiveMesh::OptimizeBaseLOD(DWORD Flags, DWORD* pFaceRemap)
 SimplifyWeights WeightsFrom(const D3DXATTRIBUTEWEIGHTS* given)
 {
     SimplifyWeights weights;
-    if (!given)
+    if (!given) {
         return weights;
+    }
     weights.position = given->Position;
     weights.boundary = given->Boundary;
     weights.normal = given->Normal;
@@ -153,15 +160,17 @@ HRESULT Generate(MeshData& source, const DWORD* adjacency, const D3DXATTRIBUTEWE
     const TriangleArray triangles{indices.data(), source.faceCount};
     std::vector<DWORD> generated;
     if (!adjacency) {
-        if (!mesh::IndicesInRange(triangles, source.vertexCount))
+        if (!mesh::IndicesInRange(triangles, source.vertexCount)) {
             return D3DXERR_INVALIDMESH;
+        }
         generated.resize(indices.size());
         AdjacencyFromPointReps(triangles, PointRepsByPosition(source.Vertices(), 0.0f), generated.data());
         adjacency = generated.data();
     }
     std::vector<uint32_t> points; // as the adjacency joins them
-    if (!CanSimplify(source.Vertices(), triangles, adjacency, &points))
+    if (!CanSimplify(source.Vertices(), triangles, adjacency, &points)) {
         return D3DXERR_INVALIDMESH;
+    }
     SimplifyInput input;
     input.vertices = source.Vertices();
     input.layout = &source.layout;
@@ -186,13 +195,15 @@ HRESULT Generate(MeshData& source, const DWORD* adjacency, const D3DXATTRIBUTEWE
         }
         float epsilon = 0;
         std::vector<uint32_t> reps = source.PermutedPointReps(order, &epsilon);
-        if (!reps.empty())
+        if (!reps.empty()) {
             target.AdoptPointReps(std::move(reps), epsilon);
+        }
         float adjacencyEpsilon = 0;
         std::vector<uint32_t> sourceAdjacency = source.CachedAdjacency(&adjacencyEpsilon);
         std::vector<uint32_t> full(indices.size());
-        for (size_t i = 0; i < full.size(); ++i)
+        for (size_t i = 0; i < full.size(); ++i) {
             full[i] = newIndex[indices[i]];
+        }
         created->Adopt(std::move(levels), std::move(full),
                        std::vector<DWORD>(source.attributes.begin(), source.attributes.begin() + source.faceCount),
                        std::move(sourceAdjacency), adjacencyEpsilon);
@@ -211,14 +222,17 @@ HRESULT Generate(MeshData& source, const DWORD* adjacency, const D3DXATTRIBUTEWE
 HRESULT D3DXGeneratePMesh(ID3DXMesh* pMesh, const DWORD* pAdjacency, const D3DXATTRIBUTEWEIGHTS* pAttributeWeights,
                           const FLOAT* pVertexWeights, DWORD MinValue, DWORD Options, ID3DXPMesh** ppPMesh)
 {
-    if (!ppPMesh)
+    if (!ppPMesh) {
         return D3DERR_INVALIDCALL;
+    }
     *ppPMesh = nullptr;
     corvane::mesh::MeshData* data = pMesh ? corvane::mesh::DataOf(pMesh) : nullptr;
-    if (!data || (Options != D3DXMESHSIMP_FACE && Options != D3DXMESHSIMP_VERTEX))
+    if (!data || (Options != D3DXMESHSIMP_FACE && Options != D3DXMESHSIMP_VERTEX)) {
         return D3DERR_INVALIDCALL;
-    if (data->vertexLocked || data->indexLocked || data->attributeLocked)
+    }
+    if (data->vertexLocked || data->indexLocked || data->attributeLocked) {
         return D3DERR_INVALIDCALL;
+    }
     try {
         return corvane::mesh::Generate(*data, pAdjacency, pAttributeWeights, pVertexWeights, MinValue, Options,
                                        ppPMesh);

@@ -176,8 +176,9 @@ Simplifier::Simplifier(const SimplifyInput& input)
     corners_.assign(input.triangles.indices, input.triangles.indices + size_t(faceCount_) * 3);
     fans_ = PointFans(faceCount_, pointCount_, [&](uint32_t c) { return pointOf_[corners_[c]]; });
     cornerCount_.assign(pointCount_, 0);
-    for (uint32_t v : corners_)
+    for (uint32_t v : corners_) {
         ++cornerCount_[pointOf_[v]];
+    }
     originalNormal_.resize(faceCount_);
     for (uint32_t f = 0; f < faceCount_; ++f) {
         const Vec3 a = PointPosition(pointOf_[corners_[3 * f]]);
@@ -186,8 +187,9 @@ Simplifier::Simplifier(const SimplifyInput& input)
         const Vec3 n = Cross(b - a, c - a);
         originalNormal_[f] = n;
         const double length = Length(n);
-        if (!(length > 0) || !std::isfinite(length))
+        if (!(length > 0) || !std::isfinite(length)) {
             continue;
+        }
         const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
         const double d = -(nx * a.x + ny * a.y + nz * a.z);
         const double area = 0.5 * length;
@@ -208,8 +210,9 @@ Simplifier::Simplifier(const SimplifyInput& input)
     {
         Vec3 lo = positions_.empty() ? Vec3{} : positions_[0], hi = lo;
         for (const Vec3& p : positions_) {
-            if (!IsFinite(p))
+            if (!IsFinite(p)) {
                 continue;
+            }
             lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
             hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
         }
@@ -261,8 +264,9 @@ PointClass Simplifier::Classify(uint32_t point)
     uint32_t open = 0, seams = 0;
     bool manifold = true;
     auto note = [&](uint32_t& count, uint32_t end) {
-        if (count < 2)
+        if (count < 2) {
             result.ends[count] = end;
+        }
         ++count;
     };
     // The edges of the fan counted by the neighbour they lead to or come from: an outgoing
@@ -274,8 +278,9 @@ PointClass Simplifier::Classify(uint32_t point)
     }
     auto tally = [&](uint32_t neighbour) -> EdgeTally& {
         EdgeTally& t = tally_[neighbour];
-        if (t.stamp != tallyStamp_)
+        if (t.stamp != tallyStamp_) {
             t = {tallyStamp_, 0, 0, 0};
+        }
         return t;
     };
     for (uint32_t j = 0; j < incoming_.size(); ++j) {
@@ -283,8 +288,9 @@ PointClass Simplifier::Classify(uint32_t point)
         ++t.in;
         t.twin = j;
     }
-    for (const FanEdge& out : outgoing_)
+    for (const FanEdge& out : outgoing_) {
         ++tally(out.point).out;
+    }
     for (const FanEdge& out : outgoing_) {
         const EdgeTally& t = tally_[out.point];
         if (t.in > 1 || t.out > 1) {
@@ -296,8 +302,9 @@ PointClass Simplifier::Classify(uint32_t point)
         }
     }
     for (const FanEdge& in : incoming_) {
-        if (tally_[in.point].out == 0)
+        if (tally_[in.point].out == 0) {
             note(open, in.point);
+        }
     }
     if (!manifold) {
         result.kind = PointKind::kLocked;
@@ -314,30 +321,35 @@ PointClass Simplifier::Classify(uint32_t point)
 void Simplifier::AddBoundaryPlanes()
 {
     const double weight = double(in_.weights.boundary) * double(in_.weights.position);
-    if (!(weight > 0))
+    if (!(weight > 0)) {
         return;
+    }
     for (uint32_t p = 0; p < pointCount_; ++p) {
         // An interior point has neither open nor seam edges.
-        if (class_[p].kind == PointKind::kInterior)
+        if (class_[p].kind == PointKind::kInterior) {
             continue;
+        }
         GatherEdges(p);
         for (const FanEdge& out : outgoing_) {
             bool open = true, seam = false;
             for (const FanEdge& in : incoming_) {
-                if (in.point != out.point)
+                if (in.point != out.point) {
                     continue;
+                }
                 open = false;
                 seam = SeamBetween(in, out);
             }
-            if (!open && !seam)
+            if (!open && !seam) {
                 continue;
+            }
             // The plane through the edge, upright on its face, pulls both ends back to the edge.
             const Vec3 a = PointPosition(p), b = PointPosition(out.point);
             const Vec3 edge = b - a;
             const Vec3 n = Cross(edge, originalNormal_[out.face]);
             const double length = Length(n);
-            if (!(length > 0) || !std::isfinite(length))
+            if (!(length > 0) || !std::isfinite(length)) {
                 continue;
+            }
             const double nx = n.x / length, ny = n.y / length, nz = n.z / length;
             const double d = -(nx * a.x + ny * a.y + nz * a.z);
             // Weighted by the edge's length against the mesh's size, so that short borders hold
@@ -353,24 +365,29 @@ void Simplifier::CollectWeightedComponents()
 {
     for (const VertexComponent& c : in_.layout->components) {
         float weight = 0;
-        if (c.toleranceSlot == kToleranceNormal)
+        if (c.toleranceSlot == kToleranceNormal) {
             weight = in_.weights.normal;
-        if (c.toleranceSlot == kToleranceDiffuse)
+        }
+        if (c.toleranceSlot == kToleranceDiffuse) {
             weight = in_.weights.diffuse;
-        if (c.toleranceSlot == kToleranceSpecular)
+        }
+        if (c.toleranceSlot == kToleranceSpecular) {
             weight = in_.weights.specular;
+        }
         if (c.toleranceSlot >= kToleranceTexcoord0 && c.toleranceSlot < kToleranceTexcoord0 + 8) {
             weight = in_.weights.texcoord[c.toleranceSlot - kToleranceTexcoord0];
         }
-        if (weight > 0)
+        if (weight > 0) {
             weighted_.push_back({c, double(weight)});
+        }
     }
 }
 
 double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
 {
-    if (a == b)
+    if (a == b) {
         return 0;
+    }
     const uint8_t* va = in_.vertices.data + size_t(a) * in_.vertices.stride;
     const uint8_t* vb = in_.vertices.data + size_t(b) * in_.vertices.stride;
     double sum = 0;
@@ -391,8 +408,9 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
             }
             d2 += (x - y) * (x - y);
         }
-        if (std::isfinite(d2))
+        if (std::isfinite(d2)) {
             sum += w.weight * d2;
+        }
     }
     return sum;
 }
@@ -400,8 +418,9 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
 bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
 {
     const PointClass& pointClass = class_[point];
-    if (pointClass.kind == PointKind::kLocked)
+    if (pointClass.kind == PointKind::kLocked) {
         return false;
+    }
     const Quadric& quadric = quadrics_[point];
     const Vec3 position = PointPosition(point);
     double bestCost = INFINITY;
@@ -413,8 +432,9 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
         double cost = quadric.Error(to) + Dot(d, d) * attributes;
         // Per unit of the area the point stands for: a mean squared distance, comparable
         // between points of large and small faces, as the largest distance is.
-        if (quadric.area > 0)
+        if (quadric.area > 0) {
             cost /= quadric.area;
+        }
         cost *= pointWeight_[point];
         if (cost < bestCost) {
             bestCost = cost;
@@ -429,28 +449,34 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
         if (interior) {
             fans_.ForEach(point, [&](uint32_t c) { consider(pointOf_[corners_[c - c % 3 + kNextCorner[c % 3]]], 0); });
         } else {
-            for (uint32_t end : pointClass.ends)
+            for (uint32_t end : pointClass.ends) {
                 consider(end, 0);
+            }
         }
     } else {
         // Attribute costs depend on the vertices of each edge: every edge is tried.
         GatherEdges(point);
         double fanArea = 0;
-        for (const FanEdge& e : outgoing_)
+        for (const FanEdge& e : outgoing_) {
             fanArea += 0.5 * Length(originalNormal_[e.face]);
+        }
         auto considerEdge = [&](const FanEdge& e) {
-            if (interior || e.point == pointClass.ends[0] || e.point == pointClass.ends[1])
+            if (interior || e.point == pointClass.ends[0] || e.point == pointClass.ends[1]) {
                 consider(e.point, fanArea * AttributeDistance(e.wedge, e.otherWedge));
+            }
         };
-        for (const FanEdge& e : outgoing_)
+        for (const FanEdge& e : outgoing_) {
             considerEdge(e);
+        }
         if (pointClass.kind == PointKind::kBorder) {
-            for (const FanEdge& e : incoming_)
+            for (const FanEdge& e : incoming_) {
                 considerEdge(e);
+            }
         }
     }
-    if (bestTarget == kNoNeighbour || !std::isfinite(bestCost))
+    if (bestTarget == kNoNeighbour || !std::isfinite(bestCost)) {
         return false;
+    }
     *best = {float(bestCost), point, bestTarget};
     return true;
 }
@@ -466,8 +492,9 @@ uint32_t Simplifier::NextStamp()
 
 bool Simplifier::Collapse(uint32_t from, uint32_t to)
 {
-    if (touchedPass_[from] == pass_ || touchedPass_[to] == pass_)
+    if (touchedPass_[from] == pass_ || touchedPass_[to] == pass_) {
         return false;
+    }
     // The wedges of `from` and what each becomes, found in the faces that the edge removes.
     struct WedgeMove {
         uint32_t from, to;
@@ -491,11 +518,13 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
             } else if (p != from) {
                 far = p;
             }
-            if (p != from)
+            if (p != from) {
                 neighbours_.push_back(p);
+            }
         }
-        if (wedgeTo == kNoNeighbour || !possible)
+        if (wedgeTo == kNoNeighbour || !possible) {
             return;
+        }
         if (removedCount == 8) {
             possible = false;
             return;
@@ -504,8 +533,9 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         removed[removedCount++] = f;
         const uint32_t wedgeFrom = corners_[c];
         for (uint32_t m = 0; m < moveCount; ++m) {
-            if (moves[m].from != wedgeFrom)
+            if (moves[m].from != wedgeFrom) {
                 continue;
+            }
             possible &= moves[m].to == wedgeTo; // else one wedge would split over two
             return;
         }
@@ -515,12 +545,14 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         }
         moves[moveCount++] = {wedgeFrom, wedgeTo};
     });
-    if (!possible || removedCount == 0)
+    if (!possible || removedCount == 0) {
         return false;
+    }
     auto movedWedge = [&](uint32_t wedge) {
         for (uint32_t m = 0; m < moveCount; ++m) {
-            if (moves[m].from == wedge)
+            if (moves[m].from == wedge) {
                 return moves[m].to;
+            }
         }
         return kNoNeighbour;
     };
@@ -529,45 +561,56 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     movedNormals_.resize(fromCorners_.size());
     for (size_t i = 0; i < fromCorners_.size(); ++i) {
         const uint32_t c = fromCorners_[i], f = c / 3;
-        if (std::find(removed, removed + removedCount, f) != removed + removedCount)
+        if (std::find(removed, removed + removedCount, f) != removed + removedCount) {
             continue;
-        if (movedWedge(corners_[c]) == kNoNeighbour)
+        }
+        if (movedWedge(corners_[c]) == kNoNeighbour) {
             return false;
+        }
         const Vec3 before = normal_[f];
         const Vec3 after = movedNormals_[i] = FaceNormal(f, from, target);
         if (Dot(before, before) > 0 &&
-            Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after)))
+            Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after))) {
             return false;
-        if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0)
+        }
+        if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0) {
             return false;
-        if (!(Dot(after, after) > 0))
+        }
+        if (!(Dot(after, after) > 0)) {
             return false;
+        }
     }
-    if (aliveFaces_ - removedCount < in_.minFaces)
+    if (aliveFaces_ - removedCount < in_.minFaces) {
         return false;
-    if (aliveVertices_ - moveCount < in_.minVertices)
+    }
+    if (aliveVertices_ - moveCount < in_.minVertices) {
         return false;
+    }
     // Link condition: the only neighbours `from` and `to` share are the far corners of the
     // removed faces, else the collapse would pinch the surface.
     const uint32_t linkStamp = NextStamp();
-    for (uint32_t p : neighbours_)
+    for (uint32_t p : neighbours_) {
         mark_[p] = linkStamp;
+    }
     uint32_t shared = 0;
     fans_.ForEach(to, [&](uint32_t c) {
         const uint32_t f = c / 3;
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t p = pointOf_[corners_[3 * f + k]];
-            if (p == to || p == from || mark_[p] != linkStamp)
+            if (p == to || p == from || mark_[p] != linkStamp) {
                 continue;
+            }
             ++shared;
             mark_[p] = 0; // counted once
         }
     });
     uint32_t farCount = 0;
-    for (uint32_t r = 0; r < removedCount; ++r)
+    for (uint32_t r = 0; r < removedCount; ++r) {
         farCount += std::find(farCorner, farCorner + r, farCorner[r]) == farCorner + r;
-    if (shared != farCount)
+    }
+    if (shared != farCount) {
         return false;
+    }
 
     for (uint32_t m = 0; m < moveCount; ++m) {
         out_.parent[moves[m].from] = moves[m].to;
@@ -590,8 +633,9 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     cornerCount_[from] = 0;
     best_[from].to = kNoNeighbour;
     // The points of the moved fan see new faces, and `to` a new quadric.
-    for (uint32_t p : neighbours_)
+    for (uint32_t p : neighbours_) {
         stale_[p] = 1;
+    }
     quadrics_[to].Add(quadrics_[from]);
     pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
     touchedPass_[from] = touchedPass_[to] = pass_;
@@ -603,8 +647,9 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     // saw the fan change are classified again.
     const uint32_t classStamp = NextStamp();
     for (uint32_t p : neighbours_) {
-        if (mark_[p] == classStamp || class_[p].kind == PointKind::kInterior)
+        if (mark_[p] == classStamp || class_[p].kind == PointKind::kInterior) {
             continue;
+        }
         mark_[p] = classStamp;
         class_[p] = Classify(p);
     }
@@ -613,8 +658,9 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
 
 CollapseSequence Simplifier::Run()
 {
-    for (uint32_t p = 0; p < pointCount_; ++p)
+    for (uint32_t p = 0; p < pointCount_; ++p) {
         class_[p] = Classify(p);
+    }
     AddBoundaryPlanes();
     std::vector<Candidate> candidates;
     uint32_t performedSinceRetry = 0;
@@ -623,20 +669,24 @@ CollapseSequence Simplifier::Run()
         candidates.clear();
         size_t kept = 0;
         for (uint32_t p : live_) {
-            if (cornerCount_[p] == 0)
+            if (cornerCount_[p] == 0) {
                 continue; // collapsed, or left without faces
+            }
             live_[kept++] = p;
             if (stale_[p]) {
                 stale_[p] = 0;
-                if (!BestCollapse(p, &best_[p]))
+                if (!BestCollapse(p, &best_[p])) {
                     best_[p].to = kNoNeighbour;
+                }
             }
-            if (best_[p].to != kNoNeighbour)
+            if (best_[p].to != kNoNeighbour) {
                 candidates.push_back(best_[p]);
+            }
         }
         live_.resize(kept);
-        if (candidates.empty())
+        if (candidates.empty()) {
             break;
+        }
         auto cheaper = [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; };
         // A pass takes collapses up to 1.5 times the cost at the 40% quantile of the candidates;
         // only those are sorted, the rest only when none of them can be made.
@@ -649,14 +699,17 @@ CollapseSequence Simplifier::Run()
         uint32_t performed = 0;
         auto perform = [&](auto first, auto last, bool firstOnly) {
             for (auto c = first; c != last; ++c) {
-                if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices)
+                if (aliveFaces_ <= in_.minFaces || aliveVertices_ <= in_.minVertices) {
                     return;
-                if (touchedPass_[c->from] == pass_ || touchedPass_[c->to] == pass_)
+                }
+                if (touchedPass_[c->from] == pass_ || touchedPass_[c->to] == pass_) {
                     continue;
+                }
                 if (Collapse(c->from, c->to)) {
                     ++performed;
-                    if (firstOnly)
+                    if (firstOnly) {
                         return;
+                    }
                 } else {
                     // Refused collapses are not offered again until the point's fan changes or
                     // the passes run out of collapses.
@@ -672,11 +725,13 @@ CollapseSequence Simplifier::Run()
         }
         performedSinceRetry += performed;
         if (performed == 0) {
-            if (performedSinceRetry == 0 || refused_.empty())
+            if (performedSinceRetry == 0 || refused_.empty()) {
                 break;
+            }
             // Collapses elsewhere may have made refused ones possible: offer them all once more.
-            for (uint32_t p : refused_)
+            for (uint32_t p : refused_) {
                 stale_[p] = 1;
+            }
             refused_.clear();
             performedSinceRetry = 0;
         }

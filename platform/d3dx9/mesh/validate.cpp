@@ -14,8 +14,9 @@ bool IndicesInRange(const TriangleArray& triangles, uint32_t vertexCount)
 {
     const size_t n = size_t(triangles.count) * 3;
     for (size_t i = 0; i < n; ++i) {
-        if (triangles.indices[i] >= vertexCount)
+        if (triangles.indices[i] >= vertexCount) {
             return false;
+        }
     }
     return true;
 }
@@ -27,13 +28,16 @@ bool AdjacencyConsistent(const TriangleArray& triangles, const uint32_t* adjacen
     for (uint32_t f = 0; f < triangles.count; ++f) {
         for (uint32_t e = 0; e < 3; ++e) {
             const uint32_t g = adjacency[3 * f + e];
-            if (g == kNoNeighbour)
+            if (g == kNoNeighbour) {
                 continue;
-            if (g >= triangles.count || g == f)
+            }
+            if (g >= triangles.count || g == f) {
                 return false;
+            }
             const uint32_t* back = adjacency + 3 * size_t(g);
-            if (back[0] != f && back[1] != f && back[2] != f)
+            if (back[0] != f && back[1] != f && back[2] != f) {
                 return false;
+            }
         }
     }
     return true;
@@ -42,16 +46,18 @@ bool AdjacencyConsistent(const TriangleArray& triangles, const uint32_t* adjacen
 bool PositionsFinite(const VertexArray& vertices, const TriangleArray& triangles)
 {
     for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
-        if (!IsFinite(vertices.Position(triangles.indices[i])))
+        if (!IsFinite(vertices.Position(triangles.indices[i]))) {
             return false;
+        }
     }
     return true;
 }
 
 std::vector<uint32_t> PointReps(const TriangleArray& triangles, uint32_t vertexCount, const uint32_t* adjacency)
 {
-    if (adjacency)
+    if (adjacency) {
         return PointRepsFromAdjacency(triangles, vertexCount, adjacency);
+    }
     std::vector<uint32_t> reps(vertexCount);
     std::iota(reps.begin(), reps.end(), 0u);
     return reps;
@@ -60,8 +66,9 @@ std::vector<uint32_t> PointReps(const TriangleArray& triangles, uint32_t vertexC
 bool AnyDegenerate(const TriangleArray& triangles, const std::vector<uint32_t>& reps)
 {
     for (uint32_t f = 0; f < triangles.count; ++f) {
-        if (IsDegenerate(triangles.indices + 3 * f, reps))
+        if (IsDegenerate(triangles.indices + 3 * f, reps)) {
             return true;
+        }
     }
     return false;
 }
@@ -71,41 +78,50 @@ bool AnyDegenerate(const TriangleArray& triangles, const std::vector<uint32_t>& 
 bool CanSimplify(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency,
                  std::vector<uint32_t>* points)
 {
-    if (!IndicesInRange(triangles, vertices.count) || !PositionsFinite(vertices, triangles))
+    if (!IndicesInRange(triangles, vertices.count) || !PositionsFinite(vertices, triangles)) {
         return false;
-    if (adjacency && !AdjacencyConsistent(triangles, adjacency))
+    }
+    if (adjacency && !AdjacencyConsistent(triangles, adjacency)) {
         return false;
+    }
     std::vector<uint32_t> reps = PointReps(triangles, vertices.count, adjacency);
-    if (AnyDegenerate(triangles, reps))
+    if (AnyDegenerate(triangles, reps)) {
         return false;
-    if (points)
+    }
+    if (points) {
         *points = std::move(reps);
+    }
     return true;
 }
 
 std::string DescribeMeshProblems(const VertexArray& vertices, const TriangleArray& triangles, const uint32_t* adjacency)
 {
-    if (!IndicesInRange(triangles, vertices.count))
+    if (!IndicesInRange(triangles, vertices.count)) {
         return "Face index beyond the vertex count.\n";
+    }
     std::string problems;
-    if (!PositionsFinite(vertices, triangles))
+    if (!PositionsFinite(vertices, triangles)) {
         problems += "Vertex position is not a finite number.\n";
+    }
     if (adjacency && !AdjacencyConsistent(triangles, adjacency)) {
         // Nothing that follows can trust the links.
         return problems + "Adjacency names a missing face or a face that does not name it back.\n";
     }
     const std::vector<uint32_t> reps = PointReps(triangles, vertices.count, adjacency);
-    if (AnyDegenerate(triangles, reps))
+    if (AnyDegenerate(triangles, reps)) {
         problems += "Face uses one point twice (degenerate face).\n";
+    }
     bool duplicate = false, backFacing = false;
     for (FaceRepeat r : FindRepeatedFaces(triangles, reps)) {
         duplicate |= r == FaceRepeat::kDuplicate;
         backFacing |= r == FaceRepeat::kBackFacing;
     }
-    if (duplicate)
+    if (duplicate) {
         problems += "Face repeats another face (duplicate face).\n";
-    if (backFacing)
+    }
+    if (backFacing) {
         problems += "Face is the back of another face (back-facing pair).\n";
+    }
     if (adjacency) {
         for (uint32_t fan : NumberFans(triangles, reps, adjacency)) {
             if (fan != 0) {

@@ -24,15 +24,17 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
         std::stable_sort(order.begin(), order.end(),
                          [&](uint32_t a, uint32_t b) { return attributes[a] < attributes[b]; });
     }
-    if (!forCache)
+    if (!forCache) {
         return order;
+    }
     // Each run of one attribute id is ordered on its own, over a numbering of its own
     // vertices, so that many runs cost no more than one.
     std::vector<uint32_t> localOf(vertexCount, kNoNeighbour), globalOf, runIndices, optimized, start, byFirst, newRun;
     for (size_t first = 0; first < order.size();) {
         size_t last = first + 1;
-        while (last < order.size() && attributes[order[last]] == attributes[order[first]])
+        while (last < order.size() && attributes[order[last]] == attributes[order[first]]) {
             ++last;
+        }
         const size_t runFaces = last - first;
         runIndices.resize(runFaces * 3);
         globalOf.clear();
@@ -46,8 +48,9 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
                 runIndices[3 * i + k] = localOf[v];
             }
         }
-        for (uint32_t v : globalOf)
+        for (uint32_t v : globalOf) {
             localOf[v] = kNoNeighbour;
+        }
         const uint32_t runVertices = uint32_t(globalOf.size());
         optimized.resize(runIndices.size());
         meshopt_optimizeVertexCacheFifo(optimized.data(), runIndices.data(), runIndices.size(), runVertices,
@@ -56,20 +59,23 @@ std::vector<uint32_t> FaceOrder(const TriangleArray& triangles, const uint32_t* 
         // face among the run's faces of its first vertex (faces with equal indices are
         // interchangeable, so each is taken once).
         start.assign(size_t(runVertices) + 1, 0);
-        for (size_t f = 0; f < runFaces; ++f)
+        for (size_t f = 0; f < runFaces; ++f) {
             ++start[runIndices[3 * f] + 1];
+        }
         std::partial_sum(start.begin(), start.end(), start.begin());
         byFirst.resize(runFaces);
-        for (size_t f = 0; f < runFaces; ++f)
+        for (size_t f = 0; f < runFaces; ++f) {
             byFirst[start[runIndices[3 * f]]++] = uint32_t(f);
+        }
         // start[v] now ends the faces of v; they begin where those of v - 1 end.
         newRun.resize(runFaces);
         for (size_t i = 0; i < runFaces; ++i) {
             const uint32_t* wanted = &optimized[3 * i];
             for (uint32_t k = wanted[0] == 0 ? 0 : start[wanted[0] - 1]; k < start[wanted[0]]; ++k) {
                 const uint32_t f = byFirst[k];
-                if (f == kNoNeighbour || runIndices[3 * f + 1] != wanted[1] || runIndices[3 * f + 2] != wanted[2])
+                if (f == kNoNeighbour || runIndices[3 * f + 1] != wanted[1] || runIndices[3 * f + 2] != wanted[2]) {
                     continue;
+                }
                 newRun[i] = order[first + f];
                 byFirst[k] = kNoNeighbour;
                 break;
@@ -88,15 +94,17 @@ std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint
     order.reserve(vertexCount);
     for (size_t i = 0; i < size_t(triangles.count) * 3; ++i) {
         const uint32_t v = triangles.indices[i];
-        if (newIndex[v] != kNoNeighbour)
+        if (newIndex[v] != kNoNeighbour) {
             continue;
+        }
         newIndex[v] = uint32_t(order.size());
         order.push_back(v);
     }
     if (!dropUnused) {
         for (uint32_t v = 0; v < vertexCount; ++v) {
-            if (newIndex[v] == kNoNeighbour)
+            if (newIndex[v] == kNoNeighbour) {
                 order.push_back(v);
+            }
         }
     }
     return order;
@@ -104,8 +112,9 @@ std::vector<uint32_t> VertexOrderOfFirstUse(const TriangleArray& triangles, uint
 
 double AverageCacheMissRatio(const TriangleArray& triangles, uint32_t vertexCount, uint32_t cacheSize)
 {
-    if (triangles.count == 0 || cacheSize == 0)
+    if (triangles.count == 0 || cacheSize == 0) {
         return triangles.count ? 3.0 : 0.0;
+    }
     // A FIFO cache: a miss pushes the vertex in and the oldest entry out.
     std::vector<uint64_t> enteredAt(vertexCount, 0); // 0: never in the cache
     uint64_t clock = 0, misses = 0;

@@ -27,19 +27,22 @@ bool ComponentsMatch(const uint8_t* a, const uint8_t* b, const VertexLayout& lay
                 float x, y;
                 std::memcpy(&x, pa + 4 * k, 4);
                 std::memcpy(&y, pb + 4 * k, 4);
-                if (!(std::fabs(x - y) <= tolerance))
+                if (!(std::fabs(x - y) <= tolerance)) {
                     return false;
+                }
             }
             break;
         case ComponentKind::kColor:
             for (uint32_t k = 0; k < 4; ++k) {
-                if (!(std::fabs(float(pa[k]) - float(pb[k])) / 255.0f <= tolerance))
+                if (!(std::fabs(float(pa[k]) - float(pb[k])) / 255.0f <= tolerance)) {
                     return false;
+                }
             }
             break;
         case ComponentKind::kBytes:
-            if (std::memcmp(pa, pb, 4) != 0)
+            if (std::memcmp(pa, pb, 4) != 0) {
                 return false;
+            }
             break;
         }
     }
@@ -49,8 +52,9 @@ bool ComponentsMatch(const uint8_t* a, const uint8_t* b, const VertexLayout& lay
 // Positions with a fourth coordinate (RHW, W) compare it too.
 bool FourthCoordinateMatches(const uint8_t* a, const uint8_t* b, const VertexLayout& layout, float tolerance)
 {
-    if (layout.components[0].count < 4)
+    if (layout.components[0].count < 4) {
         return true;
+    }
     float x, y;
     std::memcpy(&x, a + 12, 4);
     std::memcpy(&y, b + 12, 4);
@@ -71,18 +75,21 @@ std::vector<uint32_t> WeldMap(const VertexArray& vertices, const VertexLayout& l
         std::optional<PositionGrid> grid;
         if (positionTolerance > 0) {
             uint32_t firsts = 0;
-            for (uint32_t v = 0; v < count; ++v)
+            for (uint32_t v = 0; v < count; ++v) {
                 firsts += group[v] == v;
+            }
             grid.emplace(vertices, positionTolerance, firsts);
             for (uint32_t v = 0; v < count; ++v) {
-                if (group[v] == v)
+                if (group[v] == v) {
                     grid->Add(v);
+                }
             }
         }
         for (uint32_t v = 0; v < count; ++v) {
             nearBegin[v] = uint32_t(near.size());
-            if (group[v] != v || !IsFinite(vertices.Position(v)))
+            if (group[v] != v || !IsFinite(vertices.Position(v))) {
                 continue;
+            }
             if (grid) {
                 grid->ForEachNear(vertices.Position(v), [&](uint32_t g) { near.push_back(g); });
             } else {
@@ -97,8 +104,9 @@ std::vector<uint32_t> WeldMap(const VertexArray& vertices, const VertexLayout& l
     for (uint32_t v = 0; v < count; ++v) {
         map[v] = v;
         const uint32_t g = group[v];
-        if (!IsFinite(vertices.Position(v)))
+        if (!IsFinite(vertices.Position(v))) {
             continue; // never joined
+        }
         const uint8_t* data = vertices.data + size_t(v) * vertices.stride;
         uint32_t best = kNoNeighbour;
         for (uint32_t i = nearBegin[g]; i < nearBegin[g + 1]; ++i) {

@@ -29,8 +29,9 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpInfo& info, std::v
     const bool four = info.compression == kRle4;
     uint32_t x = 0, y = 0;
     auto put = [&](uint32_t index) {
-        if (x < width && y < height)
+        if (x < width && y < height) {
             indices[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(index);
+        }
         ++x;
     };
     while (end - p >= 2) {
@@ -38,8 +39,9 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpInfo& info, std::v
         const uint32_t value = p[1];
         p += 2;
         if (count > 0) {
-            for (uint32_t i = 0; i < count; ++i)
+            for (uint32_t i = 0; i < count; ++i) {
                 put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
+            }
             continue;
         }
         if (value == 0) {
@@ -48,22 +50,26 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpInfo& info, std::v
         } else if (value == 1) {
             return true;
         } else if (value == 2) {
-            if (end - p < 2)
+            if (end - p < 2) {
                 return false;
+            }
             x += p[0];
             y += p[1];
             p += 2;
         } else {
             const size_t bytes = four ? (value + 1) / 2 : value;
             const size_t padded = (bytes + 1) & ~size_t(1);
-            if (static_cast<size_t>(end - p) < bytes)
+            if (static_cast<size_t>(end - p) < bytes) {
                 return false;
-            for (uint32_t i = 0; i < value; ++i)
+            }
+            for (uint32_t i = 0; i < value; ++i) {
                 put(four ? ((i & 1) ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]);
+            }
             p += padded < static_cast<size_t>(end - p) ? padded : static_cast<size_t>(end - p);
         }
-        if (y > height)
+        if (y > height) {
             return true;
+        }
     }
     // Files that stop without an end-of-bitmap code are taken as they stand.
     return true;
@@ -74,8 +80,9 @@ bool DecodeRle(const uint8_t* p, const uint8_t* end, const BmpInfo& info, std::v
 DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
 {
     image = Image();
-    if (size < 26 || data[0] != 'B' || data[1] != 'M')
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') {
         return DecodeStatus::Invalid;
+    }
     const uint32_t pixelOffset = ReadU32(data + 10);
     const uint32_t headerSize = ReadU32(data + 14);
     BmpInfo info;
@@ -93,12 +100,15 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
         info.paletteSize = ReadU32(data + 46);
         if (info.compression == kBitFields) {
             // The masks follow a 40-byte header and are inside the later, longer ones.
-            if (size < 14 + 40 + 12)
+            if (size < 14 + 40 + 12) {
                 return DecodeStatus::Invalid;
-            for (int i = 0; i < 3; ++i)
+            }
+            for (int i = 0; i < 3; ++i) {
                 info.masks[i] = ReadU32(data + 54 + 4 * i);
-            if (headerSize >= 56 && size >= 14 + 56)
+            }
+            if (headerSize >= 56 && size >= 14 + 56) {
                 info.masks[3] = ReadU32(data + 66);
+            }
         }
     } else {
         return DecodeStatus::Invalid;
@@ -107,17 +117,20 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
         info.topDown = true;
         info.height = -info.height;
     }
-    if (!DimensionsAcceptable(info.width, info.height))
+    if (!DimensionsAcceptable(info.width, info.height)) {
         return DecodeStatus::Invalid;
+    }
     const uint32_t bits = info.bitCount;
     const bool indexed = bits == 1 || bits == 4 || bits == 8;
-    if (!indexed && bits != 16 && bits != 24 && bits != 32)
+    if (!indexed && bits != 16 && bits != 24 && bits != 32) {
         return DecodeStatus::Invalid;
+    }
     const bool rle = info.compression == kRle8 || info.compression == kRle4;
     if ((info.compression == kRle8 && bits != 8) || (info.compression == kRle4 && bits != 4) ||
         (info.compression == kBitFields && bits != 16 && bits != 32) || info.compression > kBitFields ||
-        (rle && info.topDown))
+        (rle && info.topDown)) {
         return DecodeStatus::Invalid;
+    }
     if (info.compression != kBitFields) {
         if (bits == 16) {
             info.masks[0] = 0x7C00, info.masks[1] = 0x03E0, info.masks[2] = 0x001F;
@@ -128,18 +141,21 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
 
     if (indexed) {
         const uint32_t maximum = 1u << bits;
-        if (info.paletteSize == 0 || info.paletteSize > maximum)
+        if (info.paletteSize == 0 || info.paletteSize > maximum) {
             info.paletteSize = maximum;
+        }
         const size_t paletteStart = 14 + headerSize + (info.compression == kBitFields ? 12 : 0);
         for (uint32_t i = 0; i < info.paletteSize; ++i) {
             const size_t at = paletteStart + i * paletteEntryBytes;
-            if (at + 3 > size)
+            if (at + 3 > size) {
                 break; // a short palette leaves the remaining entries black
+            }
             info.palette[i] = 0xFF000000u | static_cast<uint32_t>(data[at + 2]) << 16 | data[at + 1] << 8 | data[at];
         }
     }
-    if (pixelOffset >= size)
+    if (pixelOffset >= size) {
         return DecodeStatus::Invalid;
+    }
 
     const uint32_t width = static_cast<uint32_t>(info.width);
     const uint32_t height = static_cast<uint32_t>(info.height);
@@ -153,10 +169,12 @@ DecodeStatus DecodeBmp(const uint8_t* data, size_t size, Image& image)
                 image = Image();
                 return DecodeStatus::Invalid;
             }
-            for (uint32_t y = 0; y < height; ++y)
-                for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t y = 0; y < height; ++y) {
+                for (uint32_t x = 0; x < width; ++x) {
                     image.pixels[static_cast<size_t>(height - 1 - y) * width + x] =
                         info.palette[indices[static_cast<size_t>(y) * width + x]];
+                }
+            }
         } else {
             const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
             if (available / stride < height) {

@@ -28,14 +28,17 @@ inline uint32_t Expand(uint32_t value, uint32_t bits)
 // A channel picked out by a bit mask, scaled to 8 bits; `fallback` when the mask is 0.
 inline uint32_t MaskedChannel(uint32_t pixel, uint32_t mask, uint32_t fallback)
 {
-    if (mask == 0)
+    if (mask == 0) {
         return fallback;
+    }
     uint32_t shift = 0;
-    while (((mask >> shift) & 1) == 0)
+    while (((mask >> shift) & 1) == 0) {
         ++shift;
+    }
     uint32_t bits = 0;
-    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1))
+    while (shift + bits < 32 && ((mask >> (shift + bits)) & 1)) {
         ++bits;
+    }
     uint32_t value = (pixel & mask) >> shift;
     if (bits > 8) {
         value >>= bits - 8;

@@ -24,17 +24,20 @@ public:
     bool Prepare(uint32_t channelMask, uint32_t fallbackValue)
     {
         mask = channelMask, fallback = fallbackValue;
-        if (mask == 0)
+        if (mask == 0) {
             return true;
+        }
         shift = static_cast<uint32_t>(std::countr_zero(mask));
         const uint32_t run = mask >> shift;
-        if ((run & (run + 1)) != 0)
+        if ((run & (run + 1)) != 0) {
             return false;
+        }
         uint32_t bits = static_cast<uint32_t>(std::popcount(run));
         drop = bits > 8 ? bits - 8 : 0;
         bits -= drop;
-        for (uint32_t v = 0; v < (1u << bits); ++v)
+        for (uint32_t v = 0; v < (1u << bits); ++v) {
             scaled[v] = static_cast<uint8_t>(Expand(v, bits));
+        }
         return true;
     }
     uint32_t Read(uint32_t pixel) const { return mask == 0 ? fallback : scaled[((pixel & mask) >> shift) >> drop]; }
@@ -49,9 +52,11 @@ private:
 void CopyStandardPixels(const uint8_t* source, size_t count, bool alpha, uint32_t* pixels)
 {
     std::memcpy(pixels, source, count * 4);
-    if (!alpha)
-        for (size_t i = 0; i < count; ++i)
+    if (!alpha) {
+        for (size_t i = 0; i < count; ++i) {
             pixels[i] |= 0xFF000000u;
+        }
+    }
 }
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
@@ -70,8 +75,9 @@ struct Header {
 
 bool ReadHeader(const uint8_t* data, size_t size, Header& header)
 {
-    if (size < kHeaderBytes || ReadU32(data) != FourCC('D', 'D', 'S', ' ') || ReadU32(data + 4) != 124)
+    if (size < kHeaderBytes || ReadU32(data) != FourCC('D', 'D', 'S', ' ') || ReadU32(data + 4) != 124) {
         return false;
+    }
     header.height = ReadU32(data + 12);
     header.width = ReadU32(data + 16);
     header.mipCount = ReadU32(data + 28);
@@ -79,8 +85,9 @@ bool ReadHeader(const uint8_t* data, size_t size, Header& header)
     header.formatFlags = ReadU32(format + 4);
     header.fourCC = ReadU32(format + 8);
     header.bitCount = ReadU32(format + 12);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         header.masks[i] = ReadU32(format + 16 + 4 * i);
+    }
     header.hasAlpha = (header.formatFlags & (kFlagAlphaPixels | kFlagAlpha)) != 0 && header.masks[3] != 0;
     header.luminance = (header.formatFlags & kFlagLuminance) != 0;
     header.alphaOnly = (header.formatFlags & (kFlagRgb | kFlagLuminance)) == 0;
@@ -114,8 +121,9 @@ bool FindStoredPixels(const uint8_t* data, size_t size, Image& image, StoredPixe
     image = Image();
     Header header;
     if (data == nullptr || !ReadHeader(data, size, header) || !StandardLayout(header) ||
-        (size - kHeaderBytes) / 4 / header.width < header.height)
+        (size - kHeaderBytes) / 4 / header.width < header.height) {
         return false;
+    }
     Describe(header, header.hasAlpha ? SourceFormat::Alpha32 : SourceFormat::Opaque32, image);
     stored.rows = data + kHeaderBytes;
     stored.opaque = !header.hasAlpha;
@@ -126,8 +134,9 @@ DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image)
 {
     image = Image();
     Header header;
-    if (!ReadHeader(data, size, header))
+    if (!ReadHeader(data, size, header)) {
         return DecodeStatus::Invalid;
+    }
     const uint32_t width = header.width, height = header.height, formatFlags = header.formatFlags;
     const uint32_t fourCC = header.fourCC, bitCount = header.bitCount;
     const uint32_t* masks = header.masks;
@@ -138,28 +147,32 @@ DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image)
         if (formatFlags & kFlagFourCC) {
             DxtKind kind;
             SourceFormat source;
-            if (fourCC == FourCC('D', 'X', 'T', '1'))
+            if (fourCC == FourCC('D', 'X', 'T', '1')) {
                 kind = DxtKind::Dxt1, source = SourceFormat::Dxt1;
-            else if (fourCC == FourCC('D', 'X', 'T', '2') || fourCC == FourCC('D', 'X', 'T', '3'))
+            } else if (fourCC == FourCC('D', 'X', 'T', '2') || fourCC == FourCC('D', 'X', 'T', '3')) {
                 kind = DxtKind::Dxt3, source = SourceFormat::Dxt3;
-            else if (fourCC == FourCC('D', 'X', 'T', '4') || fourCC == FourCC('D', 'X', 'T', '5'))
+            } else if (fourCC == FourCC('D', 'X', 'T', '4') || fourCC == FourCC('D', 'X', 'T', '5')) {
                 kind = DxtKind::Dxt5, source = SourceFormat::Dxt5;
-            else
+            } else {
                 return DecodeStatus::Invalid;
+            }
             const size_t rowPitch = ((width + 3) / 4) * DxtBlockBytes(kind);
-            if (available / rowPitch < (height + 3) / 4)
+            if (available / rowPitch < (height + 3) / 4) {
                 return DecodeStatus::Invalid;
+            }
             image.pixels.resize(static_cast<size_t>(width) * height);
             DecodeDxtImage(kind, pixels, rowPitch, width, height, image.pixels.data());
             image.sourceFormat = source;
         } else {
             if ((formatFlags & (kFlagRgb | kFlagLuminance | kFlagAlpha)) == 0 ||
-                (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32))
+                (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)) {
                 return DecodeStatus::Invalid;
+            }
             const uint32_t bytes = bitCount / 8;
             const size_t rowPitch = static_cast<size_t>(width) * bytes;
-            if (available / rowPitch < height)
+            if (available / rowPitch < height) {
                 return DecodeStatus::Invalid;
+            }
             const uint32_t alphaMask = hasAlpha || alphaOnly ? masks[3] : 0;
             const uint32_t redMask = luminance || alphaOnly ? 0 : masks[0];
             image.pixels.resize(static_cast<size_t>(width) * height);
@@ -177,17 +190,19 @@ DecodeStatus DecodeDds(const uint8_t* data, size_t size, Image& image)
                     for (uint32_t x = 0; x < width; ++x) {
                         const uint8_t* p = pixels + y * rowPitch + static_cast<size_t>(x) * bytes;
                         uint32_t value = 0;
-                        for (uint32_t i = 0; i < bytes; ++i)
+                        for (uint32_t i = 0; i < bytes; ++i) {
                             value |= static_cast<uint32_t>(p[i]) << (8 * i);
+                        }
                         uint32_t pixel;
                         if (!prepared) {
-                            if (alphaOnly)
+                            if (alphaOnly) {
                                 pixel = MaskedChannel(value, masks[3], 255) << 24;
-                            else if (luminance)
+                            } else if (luminance) {
                                 pixel = MaskedChannel(value, hasAlpha ? masks[3] : 0, 255) << 24 |
                                         MaskedChannel(value, masks[0], 0) * 0x010101u;
-                            else
+                            } else {
                                 pixel = MaskedPixel(value, masks[0], masks[1], masks[2], hasAlpha ? masks[3] : 0);
+                            }
                         } else if (luminance) {
                             pixel = channels[0].Read(value) << 24 | channels[1].Read(value) * 0x010101u;
                         } else {

@@ -20,8 +20,9 @@ uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 255; }
 uint32_t Mix(uint32_t a, uint32_t b, uint32_t wa, uint32_t wb, uint32_t total)
 {
     uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8)
+    for (int shift = 0; shift < 24; shift += 8) {
         out |= ((Channel(a, shift) * wa + Channel(b, shift) * wb + total / 2) / total) << shift;
+    }
     return out;
 }
 
@@ -44,8 +45,9 @@ void DecodeColorBlock(const uint8_t* block, bool allowTransparent, uint32_t pixe
     const uint16_t c1 = static_cast<uint16_t>(block[2] | block[3] << 8);
     uint32_t palette[4];
     ColorPalette(c0, c1, c0 > c1 || !allowTransparent, palette);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         pixels[i] = palette[(block[4 + i / 4] >> (2 * (i % 4))) & 3];
+    }
 }
 
 void AlphaPalette(uint32_t a0, uint32_t a1, uint32_t palette[8])
@@ -53,11 +55,13 @@ void AlphaPalette(uint32_t a0, uint32_t a1, uint32_t palette[8])
     palette[0] = a0;
     palette[1] = a1;
     if (a0 > a1) {
-        for (uint32_t i = 1; i < 7; ++i)
+        for (uint32_t i = 1; i < 7; ++i) {
             palette[i + 1] = ((7 - i) * a0 + i * a1 + 3) / 7;
+        }
     } else {
-        for (uint32_t i = 1; i < 5; ++i)
+        for (uint32_t i = 1; i < 5; ++i) {
             palette[i + 1] = ((5 - i) * a0 + i * a1 + 2) / 5;
+        }
         palette[6] = 0;
         palette[7] = 255;
     }
@@ -76,8 +80,9 @@ uint32_t AlphaIndices(const uint32_t pixels[16], uint32_t a0, uint32_t a1, uint6
         int bestDistance = 1 << 30;
         for (int p = 0; p < 8; ++p) {
             const int distance = std::abs(a - static_cast<int>(palette[p]));
-            if (distance < bestDistance)
+            if (distance < bestDistance) {
                 bestDistance = distance, best = static_cast<uint64_t>(p);
+            }
         }
         indices |= best << (3 * i);
         error += static_cast<uint32_t>(bestDistance * bestDistance);
@@ -104,20 +109,24 @@ void EncodeInterpolatedAlpha(const uint32_t pixels[16], uint8_t* block)
     if (highest == lowest) {
         // One alpha (an opaque image, most often): both end points, every index 0.
         block[0] = block[1] = static_cast<uint8_t>(highest);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             block[2 + i] = 0;
+        }
         return;
     }
-    if (innerLowest > innerHighest)
+    if (innerLowest > innerHighest) {
         innerLowest = innerHighest = 0; // only 0 and 255: the six-level mode's fixed entries
+    }
     uint32_t a0 = highest, a1 = lowest;
     uint32_t error = AlphaIndices(pixels, a0, a1, indices);
-    if (AlphaIndices(pixels, innerLowest, innerHighest, sixIndices) < error)
+    if (AlphaIndices(pixels, innerLowest, innerHighest, sixIndices) < error) {
         a0 = innerLowest, a1 = innerHighest, indices = sixIndices;
+    }
     block[0] = static_cast<uint8_t>(a0);
     block[1] = static_cast<uint8_t>(a1);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         block[2 + i] = static_cast<uint8_t>(indices >> (8 * i));
+    }
 }
 
 } // namespace
@@ -139,10 +148,12 @@ void DecodeDxtBlock(DxtKind kind, const uint8_t* block, uint32_t pixels[16])
     uint32_t palette[8];
     AlphaPalette(block[0], block[1], palette);
     uint64_t indices = 0;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         indices |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
-    for (int i = 0; i < 16; ++i)
+    }
+    for (int i = 0; i < 16; ++i) {
         pixels[i] = (pixels[i] & 0xFFFFFF) | palette[(indices >> (3 * i)) & 7] << 24;
+    }
 }
 
 void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
@@ -150,8 +161,9 @@ void EncodeDxtBlock(DxtKind kind, const uint32_t pixels[16], uint8_t* block)
     switch (kind) {
     case DxtKind::Dxt1: {
         bool transparent = false;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             transparent = transparent || Channel(pixels[i], 24) < 128;
+        }
         EncodeColorBlock(
             pixels, transparent ? ColorFitMode::ThreeColorsAndTransparent : ColorFitMode::FourOrThreeColors, block);
         return;
@@ -178,9 +190,11 @@ void DecodeDxtImage(DxtKind kind, const uint8_t* blocks, size_t rowPitch, uint32
     for (uint32_t by = 0; by < (height + 3) / 4; ++by) {
         for (uint32_t bx = 0; bx < (width + 3) / 4; ++bx) {
             DecodeDxtBlock(kind, blocks + by * rowPitch + bx * blockBytes, decoded);
-            for (uint32_t y = 0; y < 4 && by * 4 + y < height; ++y)
-                for (uint32_t x = 0; x < 4 && bx * 4 + x < width; ++x)
+            for (uint32_t y = 0; y < 4 && by * 4 + y < height; ++y) {
+                for (uint32_t x = 0; x < 4 && bx * 4 + x < width; ++x) {
                     pixels[static_cast<size_t>(by * 4 + y) * width + bx * 4 + x] = decoded[y * 4 + x];
+                }
+            }
         }
     }
 }

@@ -95,8 +95,9 @@ void Solve(const Normal& normal, float low[3], float high[3])
 {
     const float determinant = normal.aa * normal.bb - normal.ab * normal.ab;
     if (determinant < 1e-3f) {
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             low[c] = high[c] = normal.total[c] / normal.count;
+        }
         return;
     }
     const float inverse = 1.0f / determinant;
@@ -128,8 +129,9 @@ void RoundEndPoints(const Normal& normal, const float lowPoint[3], const float h
         const Float4 error =
             ChannelError(normal, c, ToFloat(ExpandChannel(low, bits)), ToFloat(ExpandChannel(high, bits)));
         int best = 0;
-        for (int choice = 1; choice < 4; ++choice)
+        for (int choice = 1; choice < 4; ++choice) {
             best = error[choice] < error[best] ? choice : best;
+        }
         points.low[c] = low[best];
         points.high[c] = high[best];
     }
@@ -180,8 +182,9 @@ Normal NormalOfEntries(const Lanes& lanes, const Float4 entryOf[4])
         const Float4 w = 1.0f - entryOf[j] * (1.0f / (Entries - 1)), v = 1.0f - w;
         const Float4 weighted = lanes.weight[j] * w;
         aa += weighted * w, ab += weighted * v, bb += lanes.weight[j] * v * v;
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             ax[c] += weighted * lanes.channel[c][j];
+        }
     }
     Normal normal;
     normal.aa = Sum(aa), normal.bb = Sum(bb), normal.ab = Sum(ab);
@@ -228,8 +231,9 @@ void RefineFit(const Lanes& lanes, const float axis[3], EndPoints& points, Float
         FitEndPoints(NormalOfEntries<Entries>(lanes, entryOf), candidate);
         Float4 candidateEntries[4];
         const float candidateError = NearestEntries<Entries>(lanes, candidate, candidateEntries);
-        if (candidateError >= error)
+        if (candidateError >= error) {
             break;
+        }
         error = candidateError, points = candidate;
         std::memcpy(entryOf, candidateEntries, sizeof candidateEntries);
     }
@@ -257,8 +261,9 @@ Normal NormalOfSplit(const Ordered& ordered, const int boundary[Entries - 1])
         const float n = ordered.count[end] - ordered.count[begin];
         const float w = 1.0f - static_cast<float>(k) / (Entries - 1), v = 1.0f - w;
         normal.aa += n * w * w, normal.bb += n * v * v, normal.ab += n * w * v;
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             normal.ax[c] += w * (ordered.prefix[end][c] - ordered.prefix[begin][c]);
+        }
         begin = end;
     }
     for (int c = 0; c < 3; ++c) {
@@ -341,16 +346,19 @@ void SplitFit(const uint32_t colors[], const int counts[], int distinct, const f
     float best = 0;
     bool first = true;
     int split[3] = {0, 0, 0}, bestSplit[3] = {0, 0, 0};
-    for (split[0] = 0; split[0] <= distinct; ++split[0])
-        for (split[1] = split[0]; split[1] <= distinct; ++split[1])
+    for (split[0] = 0; split[0] <= distinct; ++split[0]) {
+        for (split[1] = split[0]; split[1] <= distinct; ++split[1]) {
             for (split[2] = Entries == 4 ? split[1] : distinct; split[2] <= distinct; ++split[2]) {
                 const float error = SplitError<Entries>(ordered, split);
                 if (first || error < best) {
                     best = error, first = false;
-                    for (int i = 0; i < 3; ++i)
+                    for (int i = 0; i < 3; ++i) {
                         bestSplit[i] = split[i];
+                    }
                 }
             }
+        }
+    }
     FitEndPoints(NormalOfSplit<Entries>(ordered, bestSplit), points);
 }
 
@@ -365,16 +373,19 @@ SingleColorTable MakeSingleColorTable(int bits)
 {
     SingleColorTable table{};
     int reached[256];
-    for (int& r : reached)
+    for (int& r : reached) {
         r = -1;
+    }
     const int maximum = (1 << bits) - 1;
-    for (int low = 0; low <= maximum; ++low)
+    for (int low = 0; low <= maximum; ++low) {
         for (int high = 0; high <= maximum; ++high) {
             const int value = SecondEntry<Entries>(ExpandChannel(low, bits), ExpandChannel(high, bits));
-            if (reached[value] < 0)
+            if (reached[value] < 0) {
                 reached[value] = low << 8 | high;
+            }
         }
-    for (int v = 0; v < 256; ++v)
+    }
+    for (int v = 0; v < 256; ++v) {
         for (int distance = 0; distance < 256; ++distance) {
             const int below = v - distance, above = v + distance;
             const int found = below >= 0 && reached[below] >= 0    ? reached[below]
@@ -386,6 +397,7 @@ SingleColorTable MakeSingleColorTable(int bits)
                 break;
             }
         }
+    }
     return table;
 }
 
@@ -429,8 +441,9 @@ void WriteBlock(const Lanes& lanes, const EndPoints& points, const Float4 entryO
     }
     block[0] = static_cast<uint8_t>(c0), block[1] = static_cast<uint8_t>(c0 >> 8);
     block[2] = static_cast<uint8_t>(c1), block[3] = static_cast<uint8_t>(c1 >> 8);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         block[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+    }
 }
 
 // The principal axis of the colours by power iteration on their covariance (xx, xy, xz, yy,
@@ -441,16 +454,18 @@ void PrincipalAxis(const float covariance[6], float axis[3])
     const int widest = covariance[0] >= covariance[3] ? (covariance[0] >= covariance[5] ? 0 : 2)
                                                       : (covariance[3] >= covariance[5] ? 1 : 2);
     const int rows[3][3] = {{0, 1, 2}, {1, 3, 4}, {2, 4, 5}};
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         axis[c] = covariance[rows[widest][c]];
+    }
     for (int iteration = 0; iteration < 4; ++iteration) {
         const float x = covariance[0] * axis[0] + covariance[1] * axis[1] + covariance[2] * axis[2];
         const float y = covariance[1] * axis[0] + covariance[3] * axis[1] + covariance[4] * axis[2];
         const float z = covariance[2] * axis[0] + covariance[4] * axis[1] + covariance[5] * axis[2];
         const float ax = x < 0 ? -x : x, ay = y < 0 ? -y : y, az = z < 0 ? -z : z;
         const float length = ax > ay ? (ax > az ? ax : az) : (ay > az ? ay : az);
-        if (length < 1e-6f)
+        if (length < 1e-6f) {
             break;
+        }
         const float inverse = 1.0f / length;
         axis[0] = x * inverse, axis[1] = y * inverse, axis[2] = z * inverse;
     }
@@ -463,14 +478,16 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
     bool four = mode != ColorFitMode::ThreeColorsAndTransparent;
     Lanes lanes;
     Float4 sum[3] = {Splat(0), Splat(0), Splat(0)}, products[6], count = Splat(0);
-    for (Float4& product : products)
+    for (Float4& product : products) {
         product = Splat(0);
+    }
     for (int j = 0; j < 4; ++j) {
         UInt4 packed;
         std::memcpy(&packed, pixels + 4 * j, sizeof packed);
         lanes.weight[j] = four ? Splat(1) : Select(reinterpret_cast<Int4>(packed >> 24) >= 128, Splat(1), Splat(0));
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             lanes.channel[c][j] = ToFloat(reinterpret_cast<Int4>((packed >> (16 - 8 * c)) & 255));
+        }
         const Float4 r = lanes.channel[0][j], g = lanes.channel[1][j], b = lanes.channel[2][j], w = lanes.weight[j];
         count += w;
         sum[0] += w * r, sum[1] += w * g, sum[2] += w * b;
@@ -478,22 +495,26 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
         products[3] += w * g * g, products[4] += w * g * b, products[5] += w * b * b;
     }
     lanes.count = Sum(count);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         lanes.total[c] = Sum(sum[c]);
+    }
 
     // The counted pixels' colours and how many pixels take each, up to one more than few.
     uint32_t seen[kFewColorsMax + 1];
     int counts[kFewColorsMax + 1] = {};
     int distinct = 0;
     for (int i = 0; i < 16 && distinct <= kFewColorsMax; ++i) {
-        if (!four && (pixels[i] >> 24) < 128)
+        if (!four && (pixels[i] >> 24) < 128) {
             continue;
+        }
         const uint32_t color = pixels[i] & 0xFFFFFF;
         int known = 0;
-        while (known < distinct && seen[known] != color)
+        while (known < distinct && seen[known] != color) {
             ++known;
-        if (known == distinct)
+        }
+        if (known == distinct) {
             seen[distinct++] = color;
+        }
         ++counts[known];
     }
     EndPoints points{};
@@ -509,23 +530,26 @@ void EncodeColorBlock(const uint32_t pixels[16], ColorFitMode mode, uint8_t* blo
                 points.high[c] = table.high[value];
             }
         }
-        for (Float4& entry : entryOf)
+        for (Float4& entry : entryOf) {
             entry = Splat(1);
+        }
         WriteBlock(lanes, points, entryOf, four, block);
         return;
     }
 
     const int pairs[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
     float covariance[6];
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         covariance[i] = Sum(products[i]) - lanes.total[pairs[i][0]] * lanes.total[pairs[i][1]] / lanes.count;
+    }
     float axis[3];
     PrincipalAxis(covariance, axis);
     if (distinct > kFewColorsMax) {
-        if (four)
+        if (four) {
             RefineFit<4>(lanes, axis, points, entryOf);
-        else
+        } else {
             RefineFit<3>(lanes, axis, points, entryOf);
+        }
     } else if (four) {
         SplitFit<4>(seen, counts, distinct, axis, points);
         const float error = NearestEntries<4>(lanes, points, entryOf);

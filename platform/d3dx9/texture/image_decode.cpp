@@ -12,14 +12,18 @@ DecodeStatus DecodeImage(const uint8_t* data, size_t size, Image& image)
         image = Image();
         return DecodeStatus::Invalid;
     }
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M')
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
         return DecodeBmp(data, size, image);
-    if (size >= sizeof(kPng) && std::memcmp(data, kPng, sizeof(kPng)) == 0)
+    }
+    if (size >= sizeof(kPng) && std::memcmp(data, kPng, sizeof(kPng)) == 0) {
         return DecodePng(data, size, image);
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    }
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
         return DecodeJpeg(data, size, image);
-    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0)
+    }
+    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) {
         return DecodeDds(data, size, image);
+    }
     return DecodeTga(data, size, image);
 }
 

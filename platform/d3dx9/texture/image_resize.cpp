@@ -29,16 +29,18 @@ std::vector<std::vector<Tap>> AxisTaps(uint32_t source, uint32_t target)
             const uint32_t first = static_cast<uint32_t>(centre);
             const float share = static_cast<float>(centre - first);
             taps[t].push_back({first, 1.0f - share});
-            if (share > 0 && first + 1 < source)
+            if (share > 0 && first + 1 < source) {
                 taps[t].push_back({first + 1, share});
+            }
             continue;
         }
         const double begin = t * scale;
         const double end = (t + 1) * scale;
         for (uint32_t s = static_cast<uint32_t>(begin); s < source && s < end; ++s) {
             const double overlap = std::min<double>(end, s + 1) - std::max<double>(begin, s);
-            if (overlap > 0)
+            if (overlap > 0) {
                 taps[t].push_back({s, static_cast<float>(overlap / scale)});
+            }
         }
     }
     return taps;
@@ -67,8 +69,9 @@ void ResizeBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t
             float sum[4] = {0, 0, 0, 0};
             for (const Tap& tap : columns[x]) {
                 const uint32_t p = pixels[static_cast<size_t>(y) * width + tap.index];
-                for (int c = 0; c < 4; ++c)
+                for (int c = 0; c < 4; ++c) {
                     sum[c] += static_cast<float>((p >> (8 * c)) & 255) * tap.weight;
+                }
             }
             std::copy(sum, sum + 4, &across[(static_cast<size_t>(y) * targetWidth + x) * 4]);
         }
@@ -77,12 +80,15 @@ void ResizeBox(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t
     for (uint32_t y = 0; y < targetHeight; ++y) {
         for (uint32_t x = 0; x < targetWidth; ++x) {
             float sum[4] = {0, 0, 0, 0};
-            for (const Tap& tap : rows[y])
-                for (int c = 0; c < 4; ++c)
+            for (const Tap& tap : rows[y]) {
+                for (int c = 0; c < 4; ++c) {
                     sum[c] += across[(static_cast<size_t>(tap.index) * targetWidth + x) * 4 + c] * tap.weight;
+                }
+            }
             uint32_t pixel = 0;
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < 4; ++c) {
                 pixel |= static_cast<uint32_t>(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f)) << (8 * c);
+            }
             out[static_cast<size_t>(y) * targetWidth + x] = pixel;
         }
     }

@@ -25,8 +25,9 @@ void OnMessage(j_common_ptr, int) {}
 DecodeStatus DecodeJpeg(const uint8_t* data, size_t size, Image& image)
 {
     image = Image();
-    if (size < 4 || size > 0xFFFFFFFFu)
+    if (size < 4 || size > 0xFFFFFFFFu) {
         return DecodeStatus::Invalid;
+    }
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);

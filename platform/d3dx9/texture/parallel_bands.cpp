@@ -37,8 +37,9 @@ public:
     BandPool()
     {
         const unsigned cores = std::thread::hardware_concurrency();
-        for (unsigned i = 1; i < cores; ++i)
+        for (unsigned i = 1; i < cores; ++i) {
             threads.emplace_back([this] { Serve(); });
+        }
     }
 
     ~BandPool()
@@ -48,15 +49,17 @@ public:
             stopping = true;
         }
         wake.notify_all();
-        for (std::thread& thread : threads)
+        for (std::thread& thread : threads) {
             thread.join();
+        }
     }
 
     void Run(size_t count, const std::function<void(size_t)>& work)
     {
         if (insideWork || threads.empty() || count < 2) {
-            for (size_t i = 0; i < count; ++i)
+            for (size_t i = 0; i < count; ++i) {
                 work(i);
+            }
             return;
         }
         std::lock_guard<std::mutex> oneJob(jobMutex);
@@ -82,8 +85,9 @@ private:
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stopping || (current != nullptr && generation != seen); });
-            if (stopping)
+            if (stopping) {
                 return;
+            }
             seen = generation;
             Job& job = *current;
             ++job.takers;

@@ -31,8 +31,9 @@ void WriteRows16(const uint32_t* pixels, uint32_t width, uint32_t height, uint8_
     for (uint32_t y = 0; y < height; ++y) {
         uint16_t* row = reinterpret_cast<uint16_t*>(dest + y * pitch);
         const uint32_t* src = pixels + static_cast<size_t>(y) * width;
-        for (uint32_t x = 0; x < width; ++x)
+        for (uint32_t x = 0; x < width; ++x) {
             row[x] = convert(src[x]);
+        }
     }
 }
 
@@ -61,15 +62,17 @@ void ConvertPixels(D3DFORMAT format, const uint32_t* pixels, uint32_t width, uin
 {
     switch (format) {
     case D3DFMT_A8R8G8B8:
-        for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t y = 0; y < height; ++y) {
             std::memcpy(dest + y * pitch, pixels + static_cast<size_t>(y) * width, width * 4u);
+        }
         break;
     case D3DFMT_X8R8G8B8:
         for (uint32_t y = 0; y < height; ++y) {
             uint32_t* row = reinterpret_cast<uint32_t*>(dest + y * pitch);
             const uint32_t* src = pixels + static_cast<size_t>(y) * width;
-            for (uint32_t x = 0; x < width; ++x)
+            for (uint32_t x = 0; x < width; ++x) {
                 row[x] = src[x] | 0xFF000000u;
+            }
         }
         break;
     case D3DFMT_R5G6B5:

@@ -13,8 +13,9 @@ DecodeStatus DecodePng(const uint8_t* data, size_t size, Image& image)
     image = Image();
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size))
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
         return DecodeStatus::Invalid;
+    }
     if (!DimensionsAcceptable(png.width, png.height)) {
         png_image_free(&png);
         return DecodeStatus::Invalid;

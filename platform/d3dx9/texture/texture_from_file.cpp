@@ -45,20 +45,23 @@ HRESULT Decode(std::vector<uint8_t>& bytes, corvane::texture::Image& image)
 UINT RoundUpToPowerOfTwo(UINT value)
 {
     UINT power = 1;
-    while (power < value)
+    while (power < value) {
         power <<= 1;
+    }
     return power;
 }
 
 UINT ChooseSize(UINT requested, UINT fromFile, DWORD deviceLimit)
 {
     UINT size = requested;
-    if (requested == 0 || requested == D3DX_DEFAULT)
+    if (requested == 0 || requested == D3DX_DEFAULT) {
         size = RoundUpToPowerOfTwo(fromFile);
-    else if (requested == D3DX_DEFAULT_NONPOW2)
+    } else if (requested == D3DX_DEFAULT_NONPOW2) {
         size = fromFile;
-    while (deviceLimit > 0 && size > deviceLimit)
+    }
+    while (deviceLimit > 0 && size > deviceLimit) {
         size = size / 2 > 0 ? size / 2 : 1;
+    }
     return size;
 }
 
@@ -128,9 +131,11 @@ void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UI
         if (source.pixels == nullptr) {
             uint32_t* level = reinterpret_cast<uint32_t*>(dest) + first;
             std::memcpy(level, source.storedRows + first * 4, count * 4);
-            if (source.opaque || format == D3DFMT_X8R8G8B8)
-                for (size_t i = 0; i < count; ++i)
+            if (source.opaque || format == D3DFMT_X8R8G8B8) {
+                for (size_t i = 0; i < count; ++i) {
                     level[i] |= 0xFF000000u;
+                }
+            }
             pixels = level;
         } else {
             corvane::texture::ConvertPixels(format, pixels, width, rows,
@@ -139,14 +144,16 @@ void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UI
         // A level one row high halves along its width alone; otherwise an odd last row has no
         // share in the next level.
         const UINT pairedRows = height == 1 ? 1 : rows & ~1u;
-        if (next != nullptr && pairedRows > 0)
+        if (next != nullptr && pairedRows > 0) {
             corvane::texture::HalveBox(pixels, width, pairedRows, next + y / 2 * halfWidth);
+        }
     };
     if (size_t{width} * height >= kParallelPixels) {
         corvane::texture::ForEachBand(bands, band);
     } else {
-        for (size_t index = 0; index < bands; ++index)
+        for (size_t index = 0; index < bands; ++index) {
             band(index);
+        }
     }
 }
 
@@ -163,22 +170,26 @@ HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, Le
         }
         D3DLOCKED_RECT locked{};
         HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
-        if (FAILED(result))
+        if (FAILED(result)) {
             return result;
+        }
         if (source.pixels == nullptr && static_cast<size_t>(locked.Pitch) != size_t{width} * 4) {
             // Rows the level does not pack: the stored pixels go through a copy of their own.
             copy.resize(size_t{width} * height);
             std::memcpy(copy.data(), source.storedRows, copy.size() * 4);
-            if (source.opaque)
-                for (uint32_t& pixel : copy)
+            if (source.opaque) {
+                for (uint32_t& pixel : copy) {
                     pixel |= 0xFF000000u;
+                }
+            }
             source.pixels = copy.data();
         }
         ConvertAndHalve(format, source, width, height, static_cast<uint8_t*>(locked.pBits),
                         static_cast<size_t>(locked.Pitch), next);
         result = texture->UnlockRect(level);
-        if (FAILED(result))
+        if (FAILED(result)) {
             return result;
+        }
         source = LevelSource{next};
         width = std::max(1u, width / 2);
         height = std::max(1u, height / 2);
@@ -193,24 +204,29 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
                                      D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY*,
                                      IDirect3DTexture9** ppTexture)
 {
-    if (ppTexture != nullptr)
+    if (ppTexture != nullptr) {
         *ppTexture = nullptr;
-    if (pDevice == nullptr || pSrcFile == nullptr || ppTexture == nullptr)
+    }
+    if (pDevice == nullptr || pSrcFile == nullptr || ppTexture == nullptr) {
         return D3DERR_INVALIDCALL;
+    }
     const bool formatFromFile = Format == D3DFMT_UNKNOWN || static_cast<UINT>(Format) == D3DX_DEFAULT;
-    if (!formatFromFile && !corvane::texture::CanConvertTo(Format))
+    if (!formatFromFile && !corvane::texture::CanConvertTo(Format)) {
         return D3DERR_INVALIDCALL;
+    }
 
     std::vector<uint8_t> bytes;
     HRESULT result = ReadImageFile(pSrcFile, bytes);
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
+    }
     // Files that store their pixels as the texture holds them may skip decoding (see below).
     corvane::texture::Image image;
     corvane::texture::StoredPixels stored;
     const bool storedFound = corvane::texture::FindStoredPixels(bytes.data(), bytes.size(), image, stored);
-    if (!storedFound && (result = Decode(bytes, image)) != D3D_OK)
+    if (!storedFound && (result = Decode(bytes, image)) != D3D_OK) {
         return result;
+    }
     const D3DFORMAT format = formatFromFile ? FileFormat(image) : Format;
     if (pSrcInfo != nullptr) {
         pSrcInfo->Width = image.width;
@@ -223,12 +239,14 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
     }
 
     D3DCAPS9 caps{};
-    if (FAILED(pDevice->GetDeviceCaps(&caps)))
+    if (FAILED(pDevice->GetDeviceCaps(&caps))) {
         caps = D3DCAPS9{};
+    }
     const UINT width = ChooseSize(Width, image.width, caps.MaxTextureWidth);
     const UINT height = ChooseSize(Height, image.height, caps.MaxTextureHeight);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) {
         return D3DERR_INVALIDCALL;
+    }
     const UINT fullChain = corvane::texture::FullMipCount(width, height);
     const UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT || MipLevels > fullChain) ? fullChain : MipLevels;
 
@@ -242,17 +260,22 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
         top.storedRows = stored.rows;
         top.opaque = stored.opaque;
     } else {
-        if (storedFound && (result = Decode(bytes, image)) != D3D_OK)
+        if (storedFound && (result = Decode(bytes, image)) != D3D_OK) {
             return result;
-        if (ColorKey != 0)
-            for (uint32_t& pixel : image.pixels)
-                if (pixel == ColorKey)
+        }
+        if (ColorKey != 0) {
+            for (uint32_t& pixel : image.pixels) {
+                if (pixel == ColorKey) {
                     pixel = 0;
+                }
+            }
+        }
         try {
-            if (width == image.width && height == image.height)
+            if (width == image.width && height == image.height) {
                 pixels.swap(image.pixels);
-            else
+            } else {
                 corvane::texture::ResizeBox(image.pixels.data(), image.width, image.height, width, height, pixels);
+            }
             image.pixels = corvane::texture::PixelBuffer();
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
@@ -262,8 +285,9 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* pDevice, LPCSTR pSrcFile,
 
     IDirect3DTexture9* created = nullptr;
     result = pDevice->CreateTexture(width, height, levels, Usage, format, Pool, &created, nullptr);
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
+    }
     try {
         result = FillLevels(created, format, levels, top, width, height);
     } catch (const std::bad_alloc&) {

@@ -37,8 +37,9 @@ uint32_t StoredPixel(const uint8_t* p, uint32_t bytes, bool alpha)
 DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
 {
     image = Image();
-    if (size < 18)
+    if (size < 18) {
         return DecodeStatus::Invalid;
+    }
     const uint32_t idLength = data[0];
     const uint32_t mapType = data[1];
     const uint8_t type = data[2];
@@ -51,16 +52,21 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
     const uint8_t descriptor = data[17];
     const uint8_t kind = type & ~kRleFlag;
     const bool rle = (type & kRleFlag) != 0;
-    if (kind != kColorMapped && kind != kTrueColor && kind != kGrey)
+    if (kind != kColorMapped && kind != kTrueColor && kind != kGrey) {
         return DecodeStatus::Invalid;
-    if (mapType > 1 || (kind == kColorMapped && mapType != 1) || !DimensionsAcceptable(width, height))
+    }
+    if (mapType > 1 || (kind == kColorMapped && mapType != 1) || !DimensionsAcceptable(width, height)) {
         return DecodeStatus::Invalid;
-    if (kind == kGrey && bits != 8)
+    }
+    if (kind == kGrey && bits != 8) {
         return DecodeStatus::Invalid;
-    if (kind == kColorMapped && bits != 8 && bits != 16)
+    }
+    if (kind == kColorMapped && bits != 8 && bits != 16) {
         return DecodeStatus::Invalid;
-    if (kind == kTrueColor && bits != 15 && bits != 16 && bits != 24 && bits != 32)
+    }
+    if (kind == kTrueColor && bits != 15 && bits != 16 && bits != 24 && bits != 32) {
         return DecodeStatus::Invalid;
+    }
     const uint32_t alphaBits = descriptor & 15;
     const uint32_t pixelBytes = (bits + 7) / 8;
 
@@ -69,24 +75,29 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
     try {
         if (mapType == 1) {
             const uint32_t entryBytes = (mapBits + 7) / 8;
-            if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
+            if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32) {
                 return DecodeStatus::Invalid;
-            if (at > size || (size - at) / entryBytes < mapLength)
+            }
+            if (at > size || (size - at) / entryBytes < mapLength) {
                 return DecodeStatus::Invalid;
+            }
             map.resize(mapLength);
-            for (uint32_t i = 0; i < mapLength; ++i)
+            for (uint32_t i = 0; i < mapLength; ++i) {
                 map[i] = StoredPixel(data + at + i * entryBytes, entryBytes, mapBits == 16 && alphaBits > 0);
+            }
             at += static_cast<size_t>(mapLength) * entryBytes;
         }
-        if (at > size)
+        if (at > size) {
             return DecodeStatus::Invalid;
+        }
 
         const size_t count = static_cast<size_t>(width) * height;
         // The data must be able to hold that many pixels (a repeat packet gives at most
         // 128) before the pixel memory is allocated.
         const size_t remaining = size - at;
-        if (rle ? remaining / (1 + pixelBytes) * 128 < count : remaining / pixelBytes < count)
+        if (rle ? remaining / (1 + pixelBytes) * 128 < count : remaining / pixelBytes < count) {
             return DecodeStatus::Invalid;
+        }
         image.pixels.resize(count);
         const bool alpha16 = bits == 16 && alphaBits > 0;
         auto convert = [&](const uint8_t* p, uint32_t& out) {
@@ -95,8 +106,9 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
                 return true;
             }
             const uint32_t index = (pixelBytes == 1 ? p[0] : ReadU16(p)) - mapFirst;
-            if (index >= map.size())
+            if (index >= map.size()) {
                 return false;
+            }
             out = map[index];
             return true;
         };
@@ -105,22 +117,26 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
             uint32_t run = static_cast<uint32_t>(count - written);
             bool repeat = false;
             if (rle) {
-                if (at >= size)
+                if (at >= size) {
                     break;
+                }
                 run = (data[at] & 0x7F) + 1u;
                 repeat = (data[at] & 0x80) != 0;
                 ++at;
             }
-            if (run > count - written)
+            if (run > count - written) {
                 run = static_cast<uint32_t>(count - written);
+            }
             const size_t needed = static_cast<size_t>(repeat ? 1 : run) * pixelBytes;
-            if (size - at < needed)
+            if (size - at < needed) {
                 break;
-            for (uint32_t i = 0; i < run; ++i)
+            }
+            for (uint32_t i = 0; i < run; ++i) {
                 if (!convert(data + at + (repeat ? 0 : i * pixelBytes), image.pixels[written + i])) {
                     image = Image();
                     return DecodeStatus::Invalid;
                 }
+            }
             at += needed;
             written += run;
         }
@@ -132,15 +148,19 @@ DecodeStatus DecodeTga(const uint8_t* data, size_t size, Image& image)
         // right unless it says right-to-left.
         const bool topDown = (descriptor & 0x20) != 0;
         const bool rightToLeft = (descriptor & 0x10) != 0;
-        if (!topDown)
-            for (uint32_t y = 0; y < height / 2; ++y)
+        if (!topDown) {
+            for (uint32_t y = 0; y < height / 2; ++y) {
                 std::swap_ranges(image.pixels.begin() + static_cast<size_t>(y) * width,
                                  image.pixels.begin() + static_cast<size_t>(y + 1) * width,
                                  image.pixels.begin() + static_cast<size_t>(height - 1 - y) * width);
-        if (rightToLeft)
-            for (uint32_t y = 0; y < height; ++y)
+            }
+        }
+        if (rightToLeft) {
+            for (uint32_t y = 0; y < height; ++y) {
                 std::reverse(image.pixels.begin() + static_cast<size_t>(y) * width,
                              image.pixels.begin() + static_cast<size_t>(y + 1) * width);
+            }
+        }
     } catch (const std::bad_alloc&) {
         image = Image();
         return DecodeStatus::OutOfMemory;

@@ -29,8 +29,9 @@ bool IsKeywordOrPunctuation(uint16_t code) { return (code >= 12 && code <= 18) |
 
 bool BinaryTokenizer::TakeWord(uint16_t& value)
 {
-    if (limit - cursor < 2)
+    if (limit - cursor < 2) {
         return false;
+    }
     std::memcpy(&value, cursor, 2);
     cursor += 2;
     return true;
@@ -38,8 +39,9 @@ bool BinaryTokenizer::TakeWord(uint16_t& value)
 
 bool BinaryTokenizer::TakeDword(uint32_t& value)
 {
-    if (limit - cursor < 4)
+    if (limit - cursor < 4) {
         return false;
+    }
     std::memcpy(&value, cursor, 4);
     cursor += 4;
     return true;
@@ -54,32 +56,37 @@ void BinaryTokenizer::ReadToken(Token& token)
         token.kind = TokenKind::End;
         return;
     }
-    if (!TakeWord(code))
+    if (!TakeWord(code)) {
         return;
+    }
     switch (code) {
     case kName:
     case kString: {
         uint32_t length = 0;
-        if (!TakeDword(length) || length > kMaxNameLength || length > RemainingBytes())
+        if (!TakeDword(length) || length > kMaxNameLength || length > RemainingBytes()) {
             return;
+        }
         token.text.assign(reinterpret_cast<const char*>(cursor), length);
         cursor += length;
         // Writers pad some names with a terminating NUL; it is not part of the name.
-        while (!token.text.empty() && token.text.back() == '\0')
+        while (!token.text.empty() && token.text.back() == '\0') {
             token.text.pop_back();
+        }
         token.kind = code == kName ? TokenKind::Name : TokenKind::String;
         return;
     }
     case kInteger:
-        if (RemainingBytes() < 4)
+        if (RemainingBytes() < 4) {
             return;
+        }
         listKind = ListKind::Integers;
         listLeft = 1;
         token.kind = TokenKind::IntegerList;
         return;
     case kGuid:
-        if (RemainingBytes() < 16)
+        if (RemainingBytes() < 16) {
             return;
+        }
         cursor += 16;
         token.kind = TokenKind::Guid;
         return;
@@ -87,8 +94,9 @@ void BinaryTokenizer::ReadToken(Token& token)
     case kFloatList: {
         uint32_t count = 0;
         size_t elementBytes = code == kIntegerList ? 4 : floatBytes;
-        if (!TakeDword(count) || count > RemainingBytes() / elementBytes)
+        if (!TakeDword(count) || count > RemainingBytes() / elementBytes) {
             return;
+        }
         listKind = code == kIntegerList ? ListKind::Integers : ListKind::Floats;
         listLeft = count;
         token.kind = code == kIntegerList ? TokenKind::IntegerList : TokenKind::FloatList;
@@ -109,8 +117,9 @@ void BinaryTokenizer::ReadToken(Token& token)
         token.kind = TokenKind::Template;
         return;
     default:
-        if (IsKeywordOrPunctuation(code))
+        if (IsKeywordOrPunctuation(code)) {
             token.kind = TokenKind::Other;
+        }
         return;
     }
 }
@@ -125,8 +134,9 @@ void BinaryTokenizer::Next(Token& token)
     }
     for (;;) {
         ReadToken(token);
-        if (token.kind == TokenKind::Other && token.text == ";")
+        if (token.kind == TokenKind::Other && token.text == ";") {
             continue;
+        }
         if (token.kind == TokenKind::IntegerList || token.kind == TokenKind::FloatList) {
             // A list is one token to a caller walking the structure.
             size_t elementBytes = listKind == ListKind::Integers ? 4 : floatBytes;
@@ -145,8 +155,9 @@ bool BinaryTokenizer::OpenList()
         const uint8_t* before = cursor;
         Token token;
         ReadToken(token);
-        if (token.kind == TokenKind::Other && token.text == ";")
+        if (token.kind == TokenKind::Other && token.text == ";") {
             continue;
+        }
         if (token.kind != TokenKind::IntegerList && token.kind != TokenKind::FloatList) {
             // Leave a structural token for Next.
             cursor = before;
@@ -160,8 +171,9 @@ bool BinaryTokenizer::OpenList()
 
 bool BinaryTokenizer::ReadInteger(uint32_t& value)
 {
-    if (!OpenList() || listKind != ListKind::Integers)
+    if (!OpenList() || listKind != ListKind::Integers) {
         return false;
+    }
     std::memcpy(&value, cursor, 4);
     cursor += 4;
     --listLeft;
@@ -170,8 +182,9 @@ bool BinaryTokenizer::ReadInteger(uint32_t& value)
 
 bool BinaryTokenizer::ReadFloat(float& value)
 {
-    if (!OpenList())
+    if (!OpenList()) {
         return false;
+    }
     if (listKind == ListKind::Integers) {
         uint32_t integer = 0;
         std::memcpy(&integer, cursor, 4);
@@ -193,8 +206,9 @@ bool BinaryTokenizer::ReadFloat(float& value)
 bool BinaryTokenizer::ReadIntegers(uint32_t* values, size_t count)
 {
     while (count > 0) {
-        if (!OpenList() || listKind != ListKind::Integers)
+        if (!OpenList() || listKind != ListKind::Integers) {
             return false;
+        }
         // An open list's values lie within the bytes (checked when it was opened).
         const size_t run = std::min<size_t>(count, listLeft);
         std::memcpy(values, cursor, run * 4);
@@ -209,12 +223,14 @@ bool BinaryTokenizer::ReadIntegers(uint32_t* values, size_t count)
 bool BinaryTokenizer::ReadFloats(float* values, size_t count)
 {
     while (count > 0) {
-        if (!OpenList())
+        if (!OpenList()) {
             return false;
+        }
         if (listKind != ListKind::Floats || floatBytes != 4) {
             // Integers and 64-bit floats are converted one by one.
-            if (!ReadFloat(*values))
+            if (!ReadFloat(*values)) {
                 return false;
+            }
             ++values;
             --count;
             continue;
@@ -231,8 +247,9 @@ bool BinaryTokenizer::ReadFloats(float* values, size_t count)
 
 bool BinaryTokenizer::ReadString(std::string& value)
 {
-    if (listLeft != 0)
+    if (listLeft != 0) {
         return false;
+    }
     const uint8_t* before = cursor;
     Token token;
     do {

@@ -7,12 +7,14 @@ namespace corvane::xfile {
 
 bool ParseFileHeader(const uint8_t* data, size_t size, FileHeader& header)
 {
-    if (data == nullptr || size < kHeaderBytes)
+    if (data == nullptr || size < kHeaderBytes) {
         return false;
+    }
     const char* text = reinterpret_cast<const char*>(data);
     // The minor version ("02", "03") changes nothing the reader relies on.
-    if (std::memcmp(text, "xof 03", 6) != 0 || text[6] < '0' || text[6] > '9' || text[7] < '0' || text[7] > '9')
+    if (std::memcmp(text, "xof 03", 6) != 0 || text[6] < '0' || text[6] > '9' || text[7] < '0' || text[7] > '9') {
         return false;
+    }
     struct Format {
         const char* code;
         BodyFormat format;
@@ -30,14 +32,16 @@ bool ParseFileHeader(const uint8_t* data, size_t size, FileHeader& header)
             known = true;
         }
     }
-    if (!known)
+    if (!known) {
         return false;
-    if (std::memcmp(text + 12, "0032", 4) == 0)
+    }
+    if (std::memcmp(text + 12, "0032", 4) == 0) {
         header.doubleFloats = false;
-    else if (std::memcmp(text + 12, "0064", 4) == 0)
+    } else if (std::memcmp(text + 12, "0064", 4) == 0) {
         header.doubleFloats = true;
-    else
+    } else {
         return false;
+    }
     return true;
 }
 

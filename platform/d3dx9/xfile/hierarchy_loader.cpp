@@ -50,8 +50,9 @@ struct MaterialArrays {
             material.Power = source.power;
             materials[i].pTextureFilename = source.hasTexture ? source.textureName.data() : nullptr;
             effects[i] = D3DXEFFECTINSTANCE{nullptr, 0, nullptr};
-            if (!source.hasEffect)
+            if (!source.hasEffect) {
                 continue;
+            }
             effects[i].pEffectFilename = source.effect.fileName.data();
             for (corvane::xfile::EffectDefault& value : source.effect.defaults) {
                 static const D3DXEFFECTDEFAULTTYPE kTypes[] = {D3DXEDT_STRING, D3DXEDT_FLOATS, D3DXEDT_DWORD};
@@ -75,13 +76,15 @@ HRESULT CreateDeviceMesh(const corvane::xfile::MeshData& mesh, DWORD options, ID
     const DWORD fvf =
         D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (colors ? D3DFVF_DIFFUSE : 0) | (texcoords ? D3DFVF_TEX1 : 0);
     const bool wide = mesh.vertexCount > 0xFFFF;
-    if (wide)
+    if (wide) {
         options |= D3DXMESH_32BIT;
+    }
     const DWORD faces = static_cast<DWORD>(mesh.attributes.size());
     ID3DXMesh* created = nullptr;
     HRESULT result = D3DXCreateMeshFVF(faces, mesh.vertexCount, options, fvf, device, &created);
-    if (FAILED(result))
+    if (FAILED(result)) {
         return result;
+    }
 
     void* data = nullptr;
     result = created->LockVertexBuffer(0, &data);
@@ -100,26 +103,30 @@ HRESULT CreateDeviceMesh(const corvane::xfile::MeshData& mesh, DWORD options, ID
                 std::memcpy(at, &mesh.colors[v], 4);
                 at += 4;
             }
-            if (texcoords)
+            if (texcoords) {
                 std::memcpy(at, &mesh.texcoords[v * 2], 8);
+            }
         }
         result = created->UnlockVertexBuffer();
     }
-    if (SUCCEEDED(result))
+    if (SUCCEEDED(result)) {
         result = created->LockIndexBuffer(0, &data);
+    }
     if (SUCCEEDED(result)) {
         if (wide) {
             std::memcpy(data, mesh.indices.data(), mesh.indices.size() * 4);
         } else {
             uint16_t* indices = static_cast<uint16_t*>(data);
-            for (size_t i = 0; i < mesh.indices.size(); ++i)
+            for (size_t i = 0; i < mesh.indices.size(); ++i) {
                 indices[i] = static_cast<uint16_t>(mesh.indices[i]);
+            }
         }
         result = created->UnlockIndexBuffer();
     }
     DWORD* attributes = nullptr;
-    if (SUCCEEDED(result))
+    if (SUCCEEDED(result)) {
         result = created->LockAttributeBuffer(0, &attributes);
+    }
     if (SUCCEEDED(result)) {
         std::memcpy(attributes, mesh.attributes.data(), mesh.attributes.size() * 4);
         result = created->UnlockAttributeBuffer();
@@ -144,16 +151,19 @@ public:
     {
         LPD3DXFRAME frame = nullptr;
         HRESULT result = allocator->CreateFrame(source && source->hasName ? source->name.c_str() : nullptr, &frame);
-        if (FAILED(result))
+        if (FAILED(result)) {
             return result;
-        if (frame == nullptr)
+        }
+        if (frame == nullptr) {
             return E_FAIL;
+        }
         frame->pMeshContainer = nullptr;
         frame->pFrameSibling = nullptr;
         frame->pFrameFirstChild = nullptr;
         *link = frame;
-        if (source != nullptr)
+        if (source != nullptr) {
             std::memcpy(frame->TransformationMatrix.m, source->matrix, sizeof(source->matrix));
+        }
         return S_OK;
     }
 
@@ -163,19 +173,23 @@ public:
         LPD3DXMESHCONTAINER* containerLink = &frame->pMeshContainer;
         for (corvane::xfile::MeshData& mesh : meshes) {
             HRESULT result = BuildContainer(mesh, containerLink);
-            if (FAILED(result))
+            if (FAILED(result)) {
                 return result;
-            while (*containerLink != nullptr)
+            }
+            while (*containerLink != nullptr) {
                 containerLink = &(*containerLink)->pNextMeshContainer;
+            }
         }
         LPD3DXFRAME* childLink = &frame->pFrameFirstChild;
         for (corvane::xfile::FrameData& child : children) {
             HRESULT result = BuildFrame(&child, childLink);
-            if (FAILED(result))
+            if (FAILED(result)) {
                 return result;
+            }
             result = FillFrame(*childLink, child.meshes, child.children);
-            if (FAILED(result))
+            if (FAILED(result)) {
                 return result;
+            }
             childLink = &(*childLink)->pFrameSibling;
         }
         return S_OK;
@@ -184,12 +198,14 @@ public:
 private:
     HRESULT BuildContainer(corvane::xfile::MeshData& mesh, LPD3DXMESHCONTAINER* link)
     {
-        if (mesh.attributes.empty())
+        if (mesh.attributes.empty()) {
             return S_OK; // a mesh without faces has nothing to draw
+        }
         ID3DXMesh* created = nullptr;
         HRESULT result = CreateDeviceMesh(mesh, options, device, &created);
-        if (FAILED(result))
+        if (FAILED(result)) {
             return result;
+        }
         try {
             std::vector<DWORD> adjacency(mesh.attributes.size() * 3);
             result = created->GenerateAdjacency(0.0f, adjacency.data());
@@ -226,19 +242,23 @@ HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3
                                     LPD3DXALLOCATEHIERARCHY pAlloc, LPD3DXLOADUSERDATA, LPD3DXFRAME* ppFrameHierarchy,
                                     LPD3DXANIMATIONCONTROLLER* ppAnimController)
 {
-    if (ppAnimController != nullptr)
+    if (ppAnimController != nullptr) {
         *ppAnimController = nullptr;
-    if (ppFrameHierarchy != nullptr)
+    }
+    if (ppFrameHierarchy != nullptr) {
         *ppFrameHierarchy = nullptr;
-    if (Filename == nullptr || pDevice == nullptr || pAlloc == nullptr || ppFrameHierarchy == nullptr)
+    }
+    if (Filename == nullptr || pDevice == nullptr || pAlloc == nullptr || ppFrameHierarchy == nullptr) {
         return D3DERR_INVALIDCALL;
+    }
 
     corvane::xfile::SceneData scene;
     {
         std::vector<uint8_t> bytes;
         HRESULT result = ReadModelFile(Filename, bytes);
-        if (FAILED(result))
+        if (FAILED(result)) {
             return result;
+        }
         switch (corvane::xfile::ParseXFile(bytes.data(), bytes.size(), scene)) {
         case corvane::xfile::ParseStatus::Ok:
             break;
@@ -248,20 +268,23 @@ HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3
             return D3DXFERR_PARSEERROR;
         }
     }
-    if (scene.frames.empty() && scene.meshes.empty())
+    if (scene.frames.empty() && scene.meshes.empty()) {
         return E_FAIL;
+    }
 
     HierarchyBuilder builder(MeshOptions, pDevice, pAlloc);
     LPD3DXFRAME root = nullptr;
     HRESULT result;
     if (scene.frames.size() == 1 && scene.meshes.empty()) {
         result = builder.BuildFrame(&scene.frames[0], &root);
-        if (SUCCEEDED(result))
+        if (SUCCEEDED(result)) {
             result = builder.FillFrame(root, scene.frames[0].meshes, scene.frames[0].children);
+        }
     } else {
         result = builder.BuildFrame(nullptr, &root);
-        if (SUCCEEDED(result))
+        if (SUCCEEDED(result)) {
             result = builder.FillFrame(root, scene.meshes, scene.frames);
+        }
     }
     if (FAILED(result)) {
         D3DXFrameDestroy(root, pAlloc);
@@ -273,19 +296,23 @@ HRESULT D3DXLoadMeshHierarchyFromXA(LPCSTR Filename, DWORD MeshOptions, IDirect3
 
 HRESULT D3DXFrameDestroy(LPD3DXFRAME pFrameRoot, LPD3DXALLOCATEHIERARCHY pAlloc)
 {
-    if (pAlloc == nullptr)
+    if (pAlloc == nullptr) {
         return D3DERR_INVALIDCALL;
+    }
     // An explicit stack, so long sibling chains and deep trees cost no call stack.
     std::vector<LPD3DXFRAME> pending;
-    if (pFrameRoot != nullptr)
+    if (pFrameRoot != nullptr) {
         pending.push_back(pFrameRoot);
+    }
     while (!pending.empty()) {
         LPD3DXFRAME frame = pending.back();
         pending.pop_back();
-        if (frame->pFrameSibling != nullptr)
+        if (frame->pFrameSibling != nullptr) {
             pending.push_back(frame->pFrameSibling);
-        if (frame->pFrameFirstChild != nullptr)
+        }
+        if (frame->pFrameFirstChild != nullptr) {
             pending.push_back(frame->pFrameFirstChild);
+        }
         LPD3DXMESHCONTAINER container = frame->pMeshContainer;
         while (container != nullptr) {
             LPD3DXMESHCONTAINER next = container->pNextMeshContainer;

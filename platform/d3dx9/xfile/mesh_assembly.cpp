@@ -10,10 +10,12 @@ constexpr uint32_t kNone = UINT32_MAX;
 template <typename T>
 void CopyVertex(std::vector<T>& values, size_t width, uint32_t from)
 {
-    if (values.empty())
+    if (values.empty()) {
         return;
-    for (size_t i = 0; i < width; ++i)
+    }
+    for (size_t i = 0; i < width; ++i) {
         values.push_back(values[from * width + i]);
+    }
 }
 
 } // namespace
@@ -27,8 +29,9 @@ void AssembleMesh(const RawMesh& raw, MeshData& out)
     out.vertexCount = raw.vertexCount;
 
     size_t triangleCount = 0;
-    for (uint32_t f = 0; f < faceCount; ++f)
+    for (uint32_t f = 0; f < faceCount; ++f) {
         triangleCount += raw.faceStarts[f + 1] - raw.faceStarts[f] - 2;
+    }
     out.indices.reserve(triangleCount * 3);
     out.attributes.reserve(triangleCount);
 
@@ -47,8 +50,9 @@ void AssembleMesh(const RawMesh& raw, MeshData& out)
             if (normalOf[source] == kNone) {
                 normalOf[source] = normal;
             } else {
-                while (normalOf[vertex] != normal && nextCopy[vertex] != kNone)
+                while (normalOf[vertex] != normal && nextCopy[vertex] != kNone) {
                     vertex = nextCopy[vertex];
+                }
                 if (normalOf[vertex] != normal) {
                     const uint32_t copy = out.vertexCount++;
                     CopyVertex(out.positions, 3, source);
@@ -64,10 +68,12 @@ void AssembleMesh(const RawMesh& raw, MeshData& out)
         }
         out.normals.assign(static_cast<size_t>(out.vertexCount) * 3, 0.0f);
         for (uint32_t v = 0; v < out.vertexCount; ++v) {
-            if (normalOf[v] == kNone)
+            if (normalOf[v] == kNone) {
                 continue;
-            for (int i = 0; i < 3; ++i)
+            }
+            for (int i = 0; i < 3; ++i) {
                 out.normals[v * 3 + i] = raw.normals[normalOf[v] * 3 + i];
+            }
         }
     } else {
         out.normals = raw.vertexNormals;

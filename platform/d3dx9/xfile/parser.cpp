@@ -37,10 +37,12 @@ bool TypeIs(const std::string& type, const char* name) { return strcasecmp(type.
 
 uint32_t ColorChannel(float value)
 {
-    if (!(value > 0.0f))
+    if (!(value > 0.0f)) {
         return 0;
-    if (value >= 1.0f)
+    }
+    if (value >= 1.0f) {
         return 255;
+    }
     return static_cast<uint32_t>(value * 255.0f + 0.5f);
 }
 
@@ -91,8 +93,9 @@ private:
 
 bool Parser::ReadCount(uint32_t& count, size_t valuesPerItem)
 {
-    if (!in.ReadInteger(count))
+    if (!in.ReadInteger(count)) {
         return false;
+    }
     return count <= in.RemainingBytes() / (in.MinimumValueBytes() * valuesPerItem);
 }
 
@@ -114,8 +117,9 @@ bool Parser::ReadObjectHeader(std::string& name, bool& hasName)
         hasName = true;
         in.Next(token);
     }
-    if (token.kind == TokenKind::Guid)
+    if (token.kind == TokenKind::Guid) {
         in.Next(token);
+    }
     return token.kind == TokenKind::OpenBrace;
 }
 
@@ -128,8 +132,9 @@ bool Parser::ReadReference(std::string& name)
         name = std::move(token.text);
         in.Next(token);
     }
-    if (token.kind == TokenKind::Guid)
+    if (token.kind == TokenKind::Guid) {
         in.Next(token);
+    }
     return token.kind == TokenKind::CloseBrace;
 }
 
@@ -146,13 +151,15 @@ bool Parser::ReadChildren(Child onChild, Reference onReference)
         case TokenKind::Name: {
             bool hasName = false;
             std::string type = std::move(token.text);
-            if (!ReadObjectHeader(name, hasName) || !onChild(type, name, hasName))
+            if (!ReadObjectHeader(name, hasName) || !onChild(type, name, hasName)) {
                 return false;
+            }
             break;
         }
         case TokenKind::OpenBrace:
-            if (!ReadReference(name) || !onReference(name))
+            if (!ReadReference(name) || !onReference(name)) {
                 return false;
+            }
             break;
         case TokenKind::Number:
         case TokenKind::String:
@@ -182,40 +189,47 @@ bool Parser::ParseTopLevel(SceneData& scene)
         case TokenKind::End:
             return true;
         case TokenKind::Template:
-            if (!SkipTemplate(in))
+            if (!SkipTemplate(in)) {
                 return false;
+            }
             break;
         case TokenKind::Name: {
             bool hasName = false;
             std::string type = std::move(token.text);
-            if (!ReadObjectHeader(name, hasName))
+            if (!ReadObjectHeader(name, hasName)) {
                 return false;
+            }
             if (TypeIs(type, "Frame")) {
                 FrameData& frame = scene.frames.emplace_back();
                 frame.hasName = hasName;
                 frame.name = name;
-                if (!ParseFrame(frame, 1))
+                if (!ParseFrame(frame, 1)) {
                     return false;
+                }
             } else if (TypeIs(type, "Mesh")) {
                 MeshData& mesh = scene.meshes.emplace_back();
                 mesh.hasName = hasName;
                 mesh.name = name;
-                if (!ParseMesh(mesh))
+                if (!ParseMesh(mesh)) {
                     return false;
+                }
             } else if (TypeIs(type, "Material")) {
                 MaterialData material;
-                if (!ParseMaterial(material))
+                if (!ParseMaterial(material)) {
                     return false;
-                if (hasName)
+                }
+                if (hasName) {
                     namedMaterials.emplace_back(name, std::move(material));
+                }
             } else if (!SkipObjectBody(in)) {
                 return false;
             }
             break;
         }
         case TokenKind::OpenBrace:
-            if (!ReadReference(name))
+            if (!ReadReference(name)) {
                 return false;
+            }
             break;
         default:
             return false;
@@ -225,12 +239,14 @@ bool Parser::ParseTopLevel(SceneData& scene)
 
 bool Parser::ParseFrame(FrameData& frame, int depth)
 {
-    if (depth > kMaxFrameDepth)
+    if (depth > kMaxFrameDepth) {
         return false;
+    }
     return ReadChildren(
         [&](const std::string& type, const std::string& name, bool hasName) {
-            if (TypeIs(type, "FrameTransformMatrix"))
+            if (TypeIs(type, "FrameTransformMatrix")) {
                 return ReadFloats(frame.matrix, 16) && SkipChildren();
+            }
             if (TypeIs(type, "Frame")) {
                 FrameData& child = frame.children.emplace_back();
                 child.hasName = hasName;
@@ -253,47 +269,59 @@ bool Parser::ParseMesh(MeshData& mesh)
 {
     RawMesh raw;
     uint32_t faceCount = 0;
-    if (!ReadCount(raw.vertexCount, 3) || !ReadFloatArray(raw.positions, raw.vertexCount, 3))
+    if (!ReadCount(raw.vertexCount, 3) || !ReadFloatArray(raw.positions, raw.vertexCount, 3)) {
         return false;
-    if (!ReadCount(faceCount, 4))
+    }
+    if (!ReadCount(faceCount, 4)) {
         return false;
+    }
     raw.faceStarts.reserve(static_cast<size_t>(faceCount) + 1);
     raw.corners.reserve(static_cast<size_t>(faceCount) * 3);
     for (uint32_t f = 0; f < faceCount; ++f) {
         uint32_t cornerCount = 0;
-        if (!ReadCount(cornerCount, 1) || cornerCount < 3)
+        if (!ReadCount(cornerCount, 1) || cornerCount < 3) {
             return false;
+        }
         raw.faceStarts.push_back(static_cast<uint32_t>(raw.corners.size()));
         const size_t first = raw.corners.size();
         raw.corners.resize(first + cornerCount);
-        if (!in.ReadIntegers(raw.corners.data() + first, cornerCount))
+        if (!in.ReadIntegers(raw.corners.data() + first, cornerCount)) {
             return false;
+        }
         for (size_t c = first; c < raw.corners.size(); ++c) {
-            if (raw.corners[c] >= raw.vertexCount)
+            if (raw.corners[c] >= raw.vertexCount) {
                 return false;
+            }
         }
     }
     raw.faceStarts.push_back(static_cast<uint32_t>(raw.corners.size()));
 
     bool ok = ReadChildren(
         [&](const std::string& type, const std::string&, bool) {
-            if (TypeIs(type, "MeshNormals"))
+            if (TypeIs(type, "MeshNormals")) {
                 return ParseMeshNormals(raw);
-            if (TypeIs(type, "MeshTextureCoords"))
+            }
+            if (TypeIs(type, "MeshTextureCoords")) {
                 return ParseTextureCoords(raw);
-            if (TypeIs(type, "MeshVertexColors"))
+            }
+            if (TypeIs(type, "MeshVertexColors")) {
                 return ParseVertexColors(raw);
-            if (TypeIs(type, "MeshMaterialList"))
+            }
+            if (TypeIs(type, "MeshMaterialList")) {
                 return ParseMaterialList(raw, mesh.materials);
-            if (TypeIs(type, "DeclData"))
+            }
+            if (TypeIs(type, "DeclData")) {
                 return ParseDeclData(raw);
-            if (TypeIs(type, "FVFData"))
+            }
+            if (TypeIs(type, "FVFData")) {
                 return ParseFvfData(raw);
+            }
             return SkipObjectBody(in);
         },
         [](const std::string&) { return true; });
-    if (!ok)
+    if (!ok) {
         return false;
+    }
     AssembleMesh(raw, mesh);
     return true;
 }
@@ -302,21 +330,26 @@ bool Parser::ParseMeshNormals(RawMesh& raw)
 {
     uint32_t normalCount = 0;
     uint32_t faceCount = 0;
-    if (!ReadCount(normalCount, 3) || !ReadFloatArray(raw.normals, normalCount, 3))
+    if (!ReadCount(normalCount, 3) || !ReadFloatArray(raw.normals, normalCount, 3)) {
         return false;
+    }
     const uint32_t meshFaces = static_cast<uint32_t>(raw.faceStarts.size()) - 1;
-    if (!in.ReadInteger(faceCount) || faceCount != meshFaces)
+    if (!in.ReadInteger(faceCount) || faceCount != meshFaces) {
         return false;
+    }
     raw.normalCorners.resize(raw.corners.size());
     for (uint32_t f = 0; f < faceCount; ++f) {
         uint32_t cornerCount = 0;
-        if (!in.ReadInteger(cornerCount) || cornerCount != raw.faceStarts[f + 1] - raw.faceStarts[f])
+        if (!in.ReadInteger(cornerCount) || cornerCount != raw.faceStarts[f + 1] - raw.faceStarts[f]) {
             return false;
-        if (!in.ReadIntegers(raw.normalCorners.data() + raw.faceStarts[f], cornerCount))
+        }
+        if (!in.ReadIntegers(raw.normalCorners.data() + raw.faceStarts[f], cornerCount)) {
             return false;
+        }
         for (uint32_t c = raw.faceStarts[f]; c < raw.faceStarts[f + 1]; ++c) {
-            if (raw.normalCorners[c] >= normalCount)
+            if (raw.normalCorners[c] >= normalCount) {
                 return false;
+            }
         }
     }
     return SkipChildren();
@@ -325,8 +358,9 @@ bool Parser::ParseMeshNormals(RawMesh& raw)
 bool Parser::ParseTextureCoords(RawMesh& raw)
 {
     uint32_t count = 0;
-    if (!ReadCount(count, 2) || count < raw.vertexCount || !ReadFloatArray(raw.texcoords, count, 2))
+    if (!ReadCount(count, 2) || count < raw.vertexCount || !ReadFloatArray(raw.texcoords, count, 2)) {
         return false;
+    }
     raw.texcoords.resize(static_cast<size_t>(raw.vertexCount) * 2);
     return SkipChildren();
 }
@@ -334,14 +368,16 @@ bool Parser::ParseTextureCoords(RawMesh& raw)
 bool Parser::ParseVertexColors(RawMesh& raw)
 {
     uint32_t count = 0;
-    if (!ReadCount(count, 5))
+    if (!ReadCount(count, 5)) {
         return false;
+    }
     raw.colors.assign(raw.vertexCount, 0xFFFFFFFFu);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t index = 0;
         float rgba[4];
-        if (!in.ReadInteger(index) || index >= raw.vertexCount || !ReadFloats(rgba, 4))
+        if (!in.ReadInteger(index) || index >= raw.vertexCount || !ReadFloats(rgba, 4)) {
             return false;
+        }
         raw.colors[index] = PackColor(rgba);
     }
     return SkipChildren();
@@ -349,9 +385,11 @@ bool Parser::ParseVertexColors(RawMesh& raw)
 
 const MaterialData* Parser::FindMaterial(const std::string& name) const
 {
-    for (auto it = namedMaterials.rbegin(); it != namedMaterials.rend(); ++it)
-        if (it->first == name)
+    for (auto it = namedMaterials.rbegin(); it != namedMaterials.rend(); ++it) {
+        if (it->first == name) {
             return &it->second;
+        }
+    }
     return nullptr;
 }
 
@@ -359,62 +397,75 @@ bool Parser::ParseMaterialList(RawMesh& raw, std::vector<MaterialData>& material
 {
     uint32_t materialCount = 0;
     uint32_t indexCount = 0;
-    if (!in.ReadInteger(materialCount) || !ReadCount(indexCount, 1))
+    if (!in.ReadInteger(materialCount) || !ReadCount(indexCount, 1)) {
         return false;
+    }
     const uint32_t faceCount = static_cast<uint32_t>(raw.faceStarts.size()) - 1;
     raw.faceMaterials.assign(faceCount, 0);
     for (uint32_t i = 0; i < indexCount; ++i) {
         uint32_t index = 0;
-        if (!in.ReadInteger(index))
+        if (!in.ReadInteger(index)) {
             return false;
-        if (i < faceCount)
+        }
+        if (i < faceCount) {
             raw.faceMaterials[i] = index;
+        }
     }
     // A short list means its last index holds for the remaining faces.
-    for (uint32_t f = indexCount; f < faceCount && indexCount > 0; ++f)
+    for (uint32_t f = indexCount; f < faceCount && indexCount > 0; ++f) {
         raw.faceMaterials[f] = raw.faceMaterials[indexCount - 1];
+    }
 
     materials.clear();
     bool ok = ReadChildren(
         [&](const std::string& type, const std::string& name, bool hasName) {
-            if (!TypeIs(type, "Material"))
+            if (!TypeIs(type, "Material")) {
                 return SkipObjectBody(in);
+            }
             MaterialData& material = materials.emplace_back();
-            if (!ParseMaterial(material))
+            if (!ParseMaterial(material)) {
                 return false;
-            if (hasName)
+            }
+            if (hasName) {
                 namedMaterials.emplace_back(name, material);
+            }
             return true;
         },
         [&](const std::string& name) {
             const MaterialData* material = FindMaterial(name);
-            if (material == nullptr)
+            if (material == nullptr) {
                 return false;
+            }
             materials.push_back(*material);
             return true;
         });
-    if (!ok)
+    if (!ok) {
         return false;
+    }
     if (materials.empty()) {
         raw.faceMaterials.clear();
         return true;
     }
-    for (uint32_t index : raw.faceMaterials)
-        if (index >= materials.size())
+    for (uint32_t index : raw.faceMaterials) {
+        if (index >= materials.size()) {
             return false;
+        }
+    }
     return true;
 }
 
 bool Parser::ParseMaterial(MaterialData& material)
 {
     if (!ReadFloats(material.diffuse, 4) || !in.ReadFloat(material.power) || !ReadFloats(material.specular, 3) ||
-        !ReadFloats(material.emissive, 3))
+        !ReadFloats(material.emissive, 3)) {
         return false;
+    }
     return ReadChildren(
         [&](const std::string& type, const std::string&, bool) {
             if (TypeIs(type, "TextureFilename")) {
-                if (!in.ReadString(material.textureName))
+                if (!in.ReadString(material.textureName)) {
                     return false;
+                }
                 material.hasTexture = true;
                 return SkipChildren();
             }
@@ -429,8 +480,9 @@ bool Parser::ParseMaterial(MaterialData& material)
 
 bool Parser::ParseEffectInstance(EffectData& effect)
 {
-    if (!in.ReadString(effect.fileName))
+    if (!in.ReadString(effect.fileName)) {
         return false;
+    }
     return ReadChildren(
         [&](const std::string& type, const std::string&, bool) {
             struct Kind {
@@ -442,9 +494,11 @@ bool Parser::ParseEffectInstance(EffectData& effect)
                 {"EffectParamFloats", EffectDefaultKind::Floats},
                 {"EffectParamDWord", EffectDefaultKind::Dword},
             };
-            for (const Kind& kind : kKinds)
-                if (TypeIs(type, kind.type))
+            for (const Kind& kind : kKinds) {
+                if (TypeIs(type, kind.type)) {
                     return ParseEffectDefault(kind.kind, effect.defaults.emplace_back());
+                }
+            }
             return SkipObjectBody(in);
         },
         [](const std::string&) { return true; });
@@ -453,13 +507,15 @@ bool Parser::ParseEffectInstance(EffectData& effect)
 bool Parser::ParseEffectDefault(EffectDefaultKind kind, EffectDefault& value)
 {
     value.kind = kind;
-    if (!in.ReadString(value.parameterName))
+    if (!in.ReadString(value.parameterName)) {
         return false;
+    }
     switch (kind) {
     case EffectDefaultKind::String: {
         std::string text;
-        if (!in.ReadString(text))
+        if (!in.ReadString(text)) {
             return false;
+        }
         value.value.assign(text.begin(), text.end());
         value.value.push_back(0);
         break;
@@ -467,17 +523,20 @@ bool Parser::ParseEffectDefault(EffectDefaultKind kind, EffectDefault& value)
     case EffectDefaultKind::Floats: {
         uint32_t count = 0;
         std::vector<float> floats;
-        if (!ReadCount(count, 1) || !ReadFloatArray(floats, count, 1))
+        if (!ReadCount(count, 1) || !ReadFloatArray(floats, count, 1)) {
             return false;
+        }
         value.value.resize(floats.size() * sizeof(float));
-        if (!floats.empty())
+        if (!floats.empty()) {
             std::memcpy(value.value.data(), floats.data(), value.value.size());
+        }
         break;
     }
     case EffectDefaultKind::Dword: {
         uint32_t dword = 0;
-        if (!in.ReadInteger(dword))
+        if (!in.ReadInteger(dword)) {
             return false;
+        }
         value.value.resize(4);
         std::memcpy(value.value.data(), &dword, 4);
         break;
@@ -491,24 +550,28 @@ void GatherFloats(const std::vector<uint32_t>& data, size_t stride, size_t offse
                   std::vector<float>& out)
 {
     out.resize(static_cast<size_t>(vertexCount) * width);
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = 0; v < vertexCount; ++v) {
         std::memcpy(&out[v * width], &data[v * stride + offset], width * sizeof(float));
+    }
 }
 
 void GatherColors(const std::vector<uint32_t>& data, size_t stride, size_t offset, uint32_t vertexCount,
                   std::vector<uint32_t>& out)
 {
     out.resize(vertexCount);
-    for (uint32_t v = 0; v < vertexCount; ++v)
+    for (uint32_t v = 0; v < vertexCount; ++v) {
         out[v] = data[v * stride + offset];
+    }
 }
 
 bool ReadDwords(TokenReader& in, std::vector<uint32_t>& data, uint32_t count)
 {
     data.resize(count);
-    for (uint32_t& value : data)
-        if (!in.ReadInteger(value))
+    for (uint32_t& value : data) {
+        if (!in.ReadInteger(value)) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -520,32 +583,37 @@ bool Parser::ParseDeclData(RawMesh& raw)
         uint32_t type, usage, usageIndex, offset;
     };
     uint32_t elementCount = 0;
-    if (!ReadCount(elementCount, 4))
+    if (!ReadCount(elementCount, 4)) {
         return false;
+    }
     std::vector<Element> elements(elementCount);
     size_t strideBytes = 0;
     for (Element& element : elements) {
         uint32_t method = 0;
         if (!in.ReadInteger(element.type) || !in.ReadInteger(method) || !in.ReadInteger(element.usage) ||
-            !in.ReadInteger(element.usageIndex) || element.type >= sizeof(kTypeBytes))
+            !in.ReadInteger(element.usageIndex) || element.type >= sizeof(kTypeBytes)) {
             return false;
+        }
         element.offset = static_cast<uint32_t>(strideBytes / 4);
         strideBytes += kTypeBytes[element.type];
     }
     uint32_t dwordCount = 0;
     std::vector<uint32_t> data;
-    if (!ReadCount(dwordCount, 1) || !ReadDwords(in, data, dwordCount))
+    if (!ReadCount(dwordCount, 1) || !ReadDwords(in, data, dwordCount)) {
         return false;
+    }
     const size_t stride = strideBytes / 4;
-    if (stride == 0 || data.size() / stride < raw.vertexCount)
+    if (stride == 0 || data.size() / stride < raw.vertexCount) {
         return SkipChildren();
+    }
     for (const Element& element : elements) {
-        if (element.usage == kDeclUsageNormal && element.type == kDeclTypeFloat3)
+        if (element.usage == kDeclUsageNormal && element.type == kDeclTypeFloat3) {
             GatherFloats(data, stride, element.offset, 3, raw.vertexCount, raw.vertexNormals);
-        else if (element.usage == kDeclUsageTexcoord && element.usageIndex == 0 && element.type == kDeclTypeFloat2)
+        } else if (element.usage == kDeclUsageTexcoord && element.usageIndex == 0 && element.type == kDeclTypeFloat2) {
             GatherFloats(data, stride, element.offset, 2, raw.vertexCount, raw.texcoords);
-        else if (element.usage == kDeclUsageColor && element.usageIndex == 0 && element.type == kDeclTypeColor)
+        } else if (element.usage == kDeclUsageColor && element.usageIndex == 0 && element.type == kDeclTypeColor) {
             GatherColors(data, stride, element.offset, raw.vertexCount, raw.colors);
+        }
     }
     return SkipChildren();
 }
@@ -555,8 +623,9 @@ bool Parser::ParseFvfData(RawMesh& raw)
     uint32_t fvf = 0;
     uint32_t dwordCount = 0;
     std::vector<uint32_t> data;
-    if (!in.ReadInteger(fvf) || !ReadCount(dwordCount, 1) || !ReadDwords(in, data, dwordCount))
+    if (!in.ReadInteger(fvf) || !ReadCount(dwordCount, 1) || !ReadDwords(in, data, dwordCount)) {
         return false;
+    }
     // Layout of each vertex's record: the FVF's components after the position.
     size_t stride = 0;
     size_t normalOffset = SIZE_MAX, diffuseOffset = SIZE_MAX, texcoordOffset = SIZE_MAX;
@@ -564,31 +633,40 @@ bool Parser::ParseFvfData(RawMesh& raw)
         normalOffset = stride;
         stride += 3;
     }
-    if (fvf & kFvfPointSize)
+    if (fvf & kFvfPointSize) {
         stride += 1;
-    if (fvf & kFvfDiffuse)
+    }
+    if (fvf & kFvfDiffuse) {
         diffuseOffset = stride++;
-    if (fvf & kFvfSpecular)
+    }
+    if (fvf & kFvfSpecular) {
         stride += 1;
+    }
     // A vertex format has at most eight texture coordinate sets.
     const uint32_t texcoordSets = (fvf >> 8) & 0xF;
-    if (texcoordSets > 8)
+    if (texcoordSets > 8) {
         return false;
+    }
     static const uint8_t kTexcoordWidth[] = {2, 3, 4, 1};
     for (uint32_t set = 0; set < texcoordSets; ++set) {
         const uint8_t width = kTexcoordWidth[(fvf >> (16 + 2 * set)) & 3];
-        if (set == 0 && width >= 2)
+        if (set == 0 && width >= 2) {
             texcoordOffset = stride;
+        }
         stride += width;
     }
-    if (stride == 0 || data.size() / stride < raw.vertexCount)
+    if (stride == 0 || data.size() / stride < raw.vertexCount) {
         return SkipChildren();
-    if (normalOffset != SIZE_MAX)
+    }
+    if (normalOffset != SIZE_MAX) {
         GatherFloats(data, stride, normalOffset, 3, raw.vertexCount, raw.vertexNormals);
-    if (diffuseOffset != SIZE_MAX)
+    }
+    if (diffuseOffset != SIZE_MAX) {
         GatherColors(data, stride, diffuseOffset, raw.vertexCount, raw.colors);
-    if (texcoordOffset != SIZE_MAX)
+    }
+    if (texcoordOffset != SIZE_MAX) {
         GatherFloats(data, stride, texcoordOffset, 2, raw.vertexCount, raw.texcoords);
+    }
     return SkipChildren();
 }
 
@@ -608,8 +686,9 @@ ParseStatus ParseXFile(const uint8_t* data, size_t size, SceneData& scene)
 {
     scene = SceneData();
     FileHeader header;
-    if (!ParseFileHeader(data, size, header))
+    if (!ParseFileHeader(data, size, header)) {
         return ParseStatus::ParseError;
+    }
     try {
         const uint8_t* body = data + kHeaderBytes;
         const uint8_t* end = data + size;
@@ -617,8 +696,9 @@ ParseStatus ParseXFile(const uint8_t* data, size_t size, SceneData& scene)
         const bool compressed =
             header.format == BodyFormat::CompressedText || header.format == BodyFormat::CompressedBinary;
         if (compressed) {
-            if (!InflateMszip(body, size - kHeaderBytes, inflated))
+            if (!InflateMszip(body, size - kHeaderBytes, inflated)) {
                 return ParseStatus::ParseError;
+            }
             body = inflated.data();
             end = inflated.data() + inflated.size();
         }

@@ -30,11 +30,13 @@ bool SkipTemplate(TokenReader& in)
 {
     Token token;
     in.Next(token);
-    if (token.kind != TokenKind::Name)
+    if (token.kind != TokenKind::Name) {
         return false;
+    }
     in.Next(token);
-    if (token.kind != TokenKind::OpenBrace)
+    if (token.kind != TokenKind::OpenBrace) {
         return false;
+    }
     return SkipObjectBody(in);
 }
 

@@ -15,11 +15,13 @@ bool IsDelimiter(char c) { return IsSpace(c) || std::strchr("{}(),;[]<>\"", c) !
 
 bool LooksNumeric(const char* begin, const char* end)
 {
-    if (begin == end)
+    if (begin == end) {
         return false;
+    }
     double value = 0.0;
-    if (*begin == '+')
+    if (*begin == '+') {
         ++begin;
+    }
     auto result = std::from_chars(begin, end, value);
     return result.ec == std::errc() && result.ptr == end;
 }
@@ -44,8 +46,9 @@ void TextTokenizer::SkipBlank(bool separatorsToo)
 const char* TextTokenizer::LexemeEnd() const
 {
     const char* end = cursor;
-    while (end < limit && !IsDelimiter(*end))
+    while (end < limit && !IsDelimiter(*end)) {
         ++end;
+    }
     return end;
 }
 
@@ -100,26 +103,30 @@ void TextTokenizer::Next(Token& token)
     token.text.assign(cursor, end);
     bool numeric = LooksNumeric(cursor, end);
     cursor = end;
-    if (numeric)
+    if (numeric) {
         token.kind = TokenKind::Number;
-    else if (token.text == "template")
+    } else if (token.text == "template") {
         token.kind = TokenKind::Template;
-    else
+    } else {
         token.kind = TokenKind::Name;
+    }
 }
 
 bool TextTokenizer::ReadInteger(uint32_t& value)
 {
     SkipBlank(true);
     const char* begin = cursor;
-    if (begin < limit && *begin == '+')
+    if (begin < limit && *begin == '+') {
         ++begin;
+    }
     int64_t parsed = 0;
     auto result = std::from_chars(begin, limit, parsed);
-    if (result.ec != std::errc() || parsed < INT32_MIN || parsed > static_cast<int64_t>(UINT32_MAX))
+    if (result.ec != std::errc() || parsed < INT32_MIN || parsed > static_cast<int64_t>(UINT32_MAX)) {
         return false;
-    if (result.ptr < limit && !IsDelimiter(*result.ptr))
+    }
+    if (result.ptr < limit && !IsDelimiter(*result.ptr)) {
         return false;
+    }
     cursor = result.ptr;
     value = static_cast<uint32_t>(parsed);
     return true;
@@ -129,18 +136,21 @@ bool TextTokenizer::ReadFloat(float& value)
 {
     SkipBlank(true);
     const char* begin = cursor;
-    if (begin < limit && *begin == '+')
+    if (begin < limit && *begin == '+') {
         ++begin;
+    }
     // Parsed wide so that 64-bit files with values beyond float range saturate.
     double wide = 0.0;
     auto result = std::from_chars(begin, limit, wide);
-    if (result.ec == std::errc::result_out_of_range)
+    if (result.ec == std::errc::result_out_of_range) {
         wide = 0.0;
-    else if (result.ec != std::errc())
+    } else if (result.ec != std::errc()) {
         return false;
+    }
     value = NarrowToFloat(wide);
-    if (result.ptr < limit && !IsDelimiter(*result.ptr))
+    if (result.ptr < limit && !IsDelimiter(*result.ptr)) {
         return false;
+    }
     cursor = result.ptr;
     return true;
 }
@@ -148,24 +158,28 @@ bool TextTokenizer::ReadFloat(float& value)
 bool TextTokenizer::ReadString(std::string& value)
 {
     SkipBlank(true);
-    if (cursor >= limit)
+    if (cursor >= limit) {
         return false;
+    }
     if (*cursor != '"') {
         // Some writers leave file names unquoted.
         const char* end = LexemeEnd();
-        if (end == cursor || static_cast<size_t>(end - cursor) > kMaxNameLength)
+        if (end == cursor || static_cast<size_t>(end - cursor) > kMaxNameLength) {
             return false;
+        }
         value.assign(cursor, end);
         cursor = end;
         return true;
     }
     const char* begin = cursor + 1;
     const void* close = std::memchr(begin, '"', static_cast<size_t>(limit - begin));
-    if (close == nullptr)
+    if (close == nullptr) {
         return false;
+    }
     const char* end = static_cast<const char*>(close);
-    if (static_cast<size_t>(end - begin) > kMaxNameLength)
+    if (static_cast<size_t>(end - begin) > kMaxNameLength) {
         return false;
+    }
     value.assign(begin, end);
     cursor = end + 1;
     return true;

@@ -41,10 +41,12 @@ constexpr size_t kMaxNameLength = 65535;
 inline float NarrowToFloat(double value)
 {
     constexpr double kLargest = 3.4028234663852886e38;
-    if (value > kLargest)
+    if (value > kLargest) {
         return static_cast<float>(kLargest);
-    if (value < -kLargest)
+    }
+    if (value < -kLargest) {
         return static_cast<float>(-kLargest);
+    }
     return static_cast<float>(value);
 }
 
@@ -66,16 +68,18 @@ public:
     virtual bool ReadIntegers(uint32_t* values, size_t count)
     {
         for (size_t i = 0; i < count; ++i) {
-            if (!ReadInteger(values[i]))
+            if (!ReadInteger(values[i])) {
                 return false;
+            }
         }
         return true;
     }
     virtual bool ReadFloats(float* values, size_t count)
     {
         for (size_t i = 0; i < count; ++i) {
-            if (!ReadFloat(values[i]))
+            if (!ReadFloat(values[i])) {
                 return false;
+            }
         }
         return true;
     }

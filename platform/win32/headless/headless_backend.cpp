@@ -161,8 +161,9 @@ public:
     POINT GetPointerPosition() override { return pointer; }
     void WarpPointer(LONG x, LONG y) override
     {
-        if (pointerWarps)
+        if (pointerWarps) {
             pointer = {x, y};
+        }
     }
     void SetCursorHidden(bool hidden) override { cursorHidden = hidden; }
 
@@ -304,8 +305,9 @@ std::vector<HWND> HeadlessTopLevelWindows()
 {
     Script();
     std::vector<HWND> handles;
-    for (const Window* window : TopLevelWindows())
+    for (const Window* window : TopLevelWindows()) {
         handles.push_back(window->handle);
+    }
     return handles;
 }
 

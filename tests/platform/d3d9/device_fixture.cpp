@@ -14,8 +14,9 @@ D3DPRESENT_PARAMETERS HeadlessParameters(UINT width, UINT height, D3DFORMAT form
 void DeviceTest::SetUp()
 {
     HeadlessDeviceTest::SetUp();
-    if (HasFatalFailure())
+    if (HasFatalFailure()) {
         return;
+    }
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetFVF(kWorldFvf);
@@ -24,8 +25,9 @@ void DeviceTest::SetUp()
 
 void DeviceTest::TearDown()
 {
-    if (device != nullptr)
+    if (device != nullptr) {
         device->SetTexture(0, nullptr);
+    }
     HeadlessDeviceTest::TearDown();
 }
 

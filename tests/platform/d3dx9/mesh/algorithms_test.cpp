@@ -69,8 +69,9 @@ TEST(VertexLayoutTest, SizesOfFormats)
         {D3DFVF_XYZ | D3DFVF_TEXCOORDSIZE3(2), 0}, // size bits of a set not in use
         {D3DFVF_XYZ | D3DFVF_LASTBETA_UBYTE4, 0},  // packed indices without blend weights
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(LayoutOfFVF(c.fvf).size, c.size) << std::hex << c.fvf;
+    }
 }
 
 WeldOptions Tolerances(float all)
@@ -145,12 +146,15 @@ TEST(WeldTest, EveryVertexJoinsTheFirstKeptVertexItMatches)
     std::vector<WeldVertex> vertices;
     for (int i = 0; i < 2000; ++i) {
         WeldVertex v{float(random() % 4), float(random() % 3), 0, 0, 0, 1, 0xFF808080u, float(random() % 2), 0};
-        if (random() % 3 == 0)
+        if (random() % 3 == 0) {
             v.x += random() % 2 ? 0.0006f : 0.002f;
-        if (random() % 4 == 0)
+        }
+        if (random() % 4 == 0) {
             v.nx = 0.0015f * float(random() % 3);
-        if (random() % 150 == 0)
+        }
+        if (random() % 150 == 0) {
             v.z = NAN;
+        }
         vertices.push_back(v);
     }
     auto within = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
@@ -184,8 +188,9 @@ TEST(WeldTest, LargeToleranceAndFarCoordinatesStayLinear)
 {
     const VertexLayout layout = LayoutOfFVF(D3DFVF_XYZ);
     std::vector<PositionOnly> vertices;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000; ++i) {
         vertices.push_back({1e30f * float(i % 7), -3e38f, float(i)});
+    }
     const std::vector<uint32_t> map = WeldMap(View(vertices), layout, Tolerances(1e30f));
     for (uint32_t v = 0; v < vertices.size(); ++v) {
         EXPECT_LT(map[v], 7u);
@@ -241,8 +246,9 @@ TEST(AdjacencyTest, EachEdgePairsWithTheNextUnpairedEdgeTheOtherWay)
     // at which a bucket is sorted); against the plain rule over all corners.
     std::mt19937 random(5);
     std::vector<uint32_t> reps(40);
-    for (uint32_t v = 0; v < reps.size(); ++v)
+    for (uint32_t v = 0; v < reps.size(); ++v) {
         reps[v] = v < 30 ? v : v - 30; // vertices 30..39 are further vertices of points 0..9
+    }
     std::vector<uint32_t> indices;
     for (int f = 0; f < 600; ++f) {
         const uint32_t hub = f % 3 == 0 ? 0 : uint32_t(random() % 40);
@@ -256,8 +262,9 @@ TEST(AdjacencyTest, EachEdgePairsWithTheNextUnpairedEdgeTheOtherWay)
     auto ends = [&](size_t c) { return std::pair{reps[indices[c]], reps[indices[c - c % 3 + (c % 3 + 1) % 3]]}; };
     for (size_t x = 0; x < indices.size(); ++x) {
         const auto [a, b] = ends(x);
-        if (a == b || expected[x] != kNoNeighbour)
+        if (a == b || expected[x] != kNoNeighbour) {
             continue;
+        }
         for (size_t y = x + 1; y < indices.size(); ++y) {
             const auto [c, d] = ends(y);
             if (c == b && d == a && expected[y] == kNoNeighbour && y / 3 != x / 3) {
@@ -275,8 +282,9 @@ TEST(AdjacencyTest, SaysWhenThePairingDependsOnTheFaceOrder)
     // A fan of 20 faces around point 0 (its edges go past the bucket length that is
     // sorted) and a lone face over points 21..23; then repeats of one face of each.
     std::vector<uint32_t> fan;
-    for (uint32_t k = 0; k < 20; ++k)
+    for (uint32_t k = 0; k < 20; ++k) {
         fan.insert(fan.end(), {0, 1 + k, 1 + (k + 1) % 20});
+    }
     fan.insert(fan.end(), {21, 22, 23});
     std::vector<uint32_t> reps(24);
     std::iota(reps.begin(), reps.end(), 0u);
@@ -310,12 +318,15 @@ TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
     std::vector<PositionOnly> positions;
     for (int i = 0; i < 3000; ++i) {
         PositionOnly p{float(random() % 6), float(random() % 5) - 2.0f, float(random() % 4) * 0.0f};
-        if (random() % 4 == 0)
+        if (random() % 4 == 0) {
             p.z = -0.0f;
-        if (random() % 3 == 0)
+        }
+        if (random() % 3 == 0) {
             p.x += (random() % 2 ? 0.06f : 0.2f) * (random() % 2 ? 1.0f : -1.0f);
-        if (random() % 200 == 0)
+        }
+        if (random() % 200 == 0) {
             p.y = NAN;
+        }
         positions.push_back(p);
     }
     for (float tolerance : {0.0f, 0.1f, 0.25f}) {
@@ -325,8 +336,9 @@ TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
         for (uint32_t v = 0; v < positions.size(); ++v) {
             const PositionOnly& p = positions[v];
             expected[v] = v;
-            if (!std::isfinite(p.y)) // stands alone, found by no one
+            if (!std::isfinite(p.y)) { // stands alone, found by no one
                 continue;
+            }
             for (uint32_t r : found) {
                 const PositionOnly& q = positions[r];
                 if (std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance &&
@@ -335,8 +347,9 @@ TEST(AdjacencyTest, PointRepsAreTheFirstEarlierPointWithinTheTolerance)
                     break;
                 }
             }
-            if (expected[v] == v)
+            if (expected[v] == v) {
                 found.push_back(v);
+            }
         }
         EXPECT_EQ(reps, expected) << "tolerance " << tolerance;
     }
@@ -455,13 +468,15 @@ TEST(CleanTest, SplitsTwoSidedSurfaceIntoSheetsAndDropsBadFaces)
     ASSERT_EQ(cleaned.vertexSource.size(), 8u); // the back sheet has vertices of its own
     std::set<uint32_t> front(cleaned.indices.begin(), cleaned.indices.begin() + 6);
     std::set<uint32_t> back(cleaned.indices.begin() + 6, cleaned.indices.end());
-    for (uint32_t v : back)
+    for (uint32_t v : back) {
         EXPECT_EQ(front.count(v), 0u);
+    }
     // Each sheet is linked inside itself across its diagonal and nowhere else.
     EXPECT_EQ(std::count(cleaned.adjacency.begin(), cleaned.adjacency.end(), kNoNeighbour), 8);
     std::vector<uint32_t> positionsOfCopies(8);
-    for (uint32_t v = 0; v < 8; ++v)
+    for (uint32_t v = 0; v < 8; ++v) {
         positionsOfCopies[v] = cleaned.vertexSource[v];
+    }
     const std::vector<PositionOnly> copied = {positions[positionsOfCopies[0]], positions[positionsOfCopies[1]],
                                               positions[positionsOfCopies[2]], positions[positionsOfCopies[3]],
                                               positions[positionsOfCopies[4]], positions[positionsOfCopies[5]],
@@ -503,19 +518,21 @@ TEST(VertexCacheTest, SortsByAttributeAndKeepsEveryFaceOnce)
     std::vector<uint32_t> all(200);
     std::iota(all.begin(), all.end(), 0u);
     EXPECT_EQ(sorted, all);
-    for (size_t i = 1; i < order.size(); ++i)
+    for (size_t i = 1; i < order.size(); ++i) {
         EXPECT_LE(attributes[order[i - 1]], attributes[order[i]]);
+    }
 }
 
 TEST(VertexCacheTest, OrderLowersMissRatioOfAGrid)
 {
     // A 64 x 64 grid in a scattered face order.
     std::vector<uint32_t> indices;
-    for (uint32_t y = 0; y < 63; ++y)
+    for (uint32_t y = 0; y < 63; ++y) {
         for (uint32_t x = 0; x < 63; ++x) {
             const uint32_t a = y * 64 + x;
             indices.insert(indices.end(), {a, a + 64, a + 1, a + 1, a + 64, a + 65});
         }
+    }
     const uint32_t faces = uint32_t(indices.size() / 3);
     std::vector<uint32_t> scattered(indices.size());
     for (uint32_t f = 0; f < faces; ++f) {
@@ -526,8 +543,9 @@ TEST(VertexCacheTest, OrderLowersMissRatioOfAGrid)
     const std::vector<uint32_t> attributes(faces, 0);
     const std::vector<uint32_t> order = FaceOrder({scattered.data(), faces}, attributes.data(), 4096, true);
     std::vector<uint32_t> ordered(indices.size());
-    for (uint32_t f = 0; f < faces; ++f)
+    for (uint32_t f = 0; f < faces; ++f) {
         std::copy_n(scattered.begin() + 3 * order[f], 3, ordered.begin() + 3 * f);
+    }
     EXPECT_GT(AverageCacheMissRatio({scattered.data(), faces}, 4096, 16), 2.0);
     EXPECT_LT(AverageCacheMissRatio({ordered.data(), faces}, 4096, 16), 0.8);
     const std::vector<uint32_t> vertices = VertexOrderOfFirstUse({ordered.data(), faces}, 4096 + 10, true);

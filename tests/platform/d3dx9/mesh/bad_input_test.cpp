@@ -17,8 +17,9 @@ void ExpectDrawsWithin(RecordingDevice& device, DWORD vertexCount)
 {
     for (const RecordedDraw& draw : device.draws) {
         for (const auto& face : draw.triangles) {
-            for (uint32_t index : face)
+            for (uint32_t index : face) {
                 EXPECT_LT(index, vertexCount);
+            }
         }
     }
     device.draws.clear();
@@ -35,23 +36,28 @@ TEST(MeshBadInputTest, BrokenMeshesFailCleanlyOrAreCleaned)
         for (TexturedVertex& v : vertices) {
             // Few distinct positions, so faces repeat, touch and fold.
             v = {float(random() % 3), float(random() % 3), float(random() % 2), float(random() % 2), 0};
-            if (random() % 40 == 0)
+            if (random() % 40 == 0) {
                 v.y = NAN;
+            }
         }
         std::vector<uint32_t> indices(faceCount * 3);
-        for (uint32_t& i : indices)
+        for (uint32_t& i : indices) {
             i = random() % (vertexCount + (random() % 10 == 0 ? 5 : 0));
+        }
         std::vector<DWORD> attributes(faceCount);
-        for (DWORD& a : attributes)
+        for (DWORD& a : attributes) {
             a = random() % 4 == 0 ? 0xFFFFFFF0u + random() % 16 : random() % 3;
+        }
         ID3DXMesh* mesh = MakeMesh(&device, kTexturedFVF, vertices, indices, attributes);
-        if (!mesh)
+        if (!mesh) {
             continue;
+        }
 
         std::vector<DWORD> adjacency(faceCount * 3);
         if (FAILED(mesh->GenerateAdjacency(0.5f, adjacency.data()))) {
-            for (DWORD& a : adjacency)
+            for (DWORD& a : adjacency) {
                 a = random() % 3 == 0 ? random() : random() % faceCount;
+            }
         }
         D3DXValidMesh(mesh, adjacency.data(), nullptr);
         std::vector<DWORD> cleanedAdjacency(faceCount * 3);
@@ -64,12 +70,14 @@ TEST(MeshBadInputTest, BrokenMeshesFailCleanlyOrAreCleaned)
             if (SUCCEEDED(D3DXGeneratePMesh(cleaned, cleanedAdjacency.data(), nullptr, nullptr, 1, D3DXMESHSIMP_FACE,
                                             &pmesh))) {
                 pmesh->SetNumFaces(0);
-                for (uint32_t index : IndicesOf(pmesh))
+                for (uint32_t index : IndicesOf(pmesh)) {
                     EXPECT_LT(index, pmesh->GetNumVertices());
+                }
                 pmesh->OptimizeBaseLOD(D3DXMESHOPT_VERTEXCACHE, nullptr);
                 pmesh->SetNumVertices(0xFFFFFFFFu);
-                for (DWORD a = 0; a < 4; ++a)
+                for (DWORD a = 0; a < 4; ++a) {
                     pmesh->DrawSubset(a);
+                }
                 ExpectDrawsWithin(device, pmesh->GetNumVertices());
                 pmesh->Release();
             }
@@ -82,8 +90,9 @@ TEST(MeshBadInputTest, BrokenMeshesFailCleanlyOrAreCleaned)
         D3DXWeldVertices(mesh, 0, &epsilons, adjacency.data(), adjacency.data(), nullptr, nullptr);
         mesh->OptimizeInplace(D3DXMESHOPT_VERTEXCACHE | D3DXMESHOPT_COMPACT, adjacency.data(), adjacency.data(),
                               nullptr, nullptr);
-        for (DWORD a : attributes)
+        for (DWORD a : attributes) {
             mesh->DrawSubset(a);
+        }
         ExpectDrawsWithin(device, mesh->GetNumVertices());
         mesh->Release();
     }

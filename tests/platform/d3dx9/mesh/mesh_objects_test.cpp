@@ -37,15 +37,17 @@ class MeshObjectTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (IUnknown* object : owned_)
+        for (IUnknown* object : owned_) {
             object->Release();
+        }
         EXPECT_EQ(device_.references, 1u) << "every mesh released its device";
     }
     template <typename T>
     T* Own(T* object)
     {
-        if (object)
+        if (object) {
             owned_.push_back(object);
+        }
         return object;
     }
     ID3DXMesh* Strip(std::vector<DWORD> attributes = {}, DWORD options = D3DXMESH_MANAGED)
@@ -183,11 +185,13 @@ TEST_F(MeshObjectTest, DrawSubsetDrawsEachRunOfTheAttributeOnce)
     EXPECT_EQ(mesh->DrawSubset(0), S_OK);
     ASSERT_EQ(device_.draws.size(), 2u);
     std::vector<std::array<uint32_t, 3>> drawn;
-    for (const RecordedDraw& d : device_.draws)
+    for (const RecordedDraw& d : device_.draws) {
         drawn.insert(drawn.end(), d.triangles.begin(), d.triangles.end());
+    }
     std::vector<std::array<uint32_t, 3>> expected;
-    for (uint32_t f : {0u, 1u, 5u, 6u, 7u})
+    for (uint32_t f : {0u, 1u, 5u, 6u, 7u}) {
         expected.push_back({indices[3 * f], indices[3 * f + 1], indices[3 * f + 2]});
+    }
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(device_.draws[1].minIndex, 5u);
     EXPECT_EQ(device_.draws[1].numVertices, 5u);
@@ -316,8 +320,9 @@ TEST_F(MeshObjectTest, WeldJoinsDuplicatesAndRemapsVertices)
     const std::vector<TexturedVertex> shared = StripVertices();
     for (uint32_t q = 0; q < 4; ++q) {
         const uint32_t base = uint32_t(vertices.size());
-        for (uint32_t k = 0; k < 4; ++k)
+        for (uint32_t k = 0; k < 4; ++k) {
             vertices.push_back(shared[2 * q + k]);
+        }
         indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
     ID3DXMesh* mesh = Own(MakeMesh(&device_, kTexturedFVF, vertices, indices));
@@ -329,8 +334,9 @@ TEST_F(MeshObjectTest, WeldJoinsDuplicatesAndRemapsVertices)
     ASSERT_EQ(remap->GetBufferSize(), 40u);
     const std::vector<uint32_t> welded = IndicesOf(mesh);
     const std::vector<TexturedVertex> now = VerticesOf<TexturedVertex>(mesh);
-    for (size_t i = 0; i < indices.size(); ++i)
+    for (size_t i = 0; i < indices.size(); ++i) {
         EXPECT_EQ(now[welded[i]].x, vertices[indices[i]].x);
+    }
     EXPECT_EQ(std::count(adjacency.begin(), adjacency.end(), 0xFFFFFFFFu), 10); // only the outline is open
     remap->Release();
     D3DXWELDEPSILONS negative{};
@@ -417,8 +423,9 @@ TEST_F(MeshObjectTest, AdjacencyFollowsThePlainRuleThroughReordersAndWelds)
         Case c{"seam", strip, stripIndices, {1, 1, 0, 0, 1, 1, 0, 0}};
         c.vertices.push_back({2, 0, 0, 0.9f, 0});
         c.vertices.push_back({2, 1, 0, 0.9f, 1});
-        for (size_t i = 12; i < c.indices.size(); ++i)
+        for (size_t i = 12; i < c.indices.size(); ++i) {
             c.indices[i] = c.indices[i] == 4 ? 10 : c.indices[i] == 5 ? 11 : c.indices[i];
+        }
         cases.push_back(c);
     }
     {
@@ -452,12 +459,14 @@ TEST_F(MeshObjectTest, AdjacencyFollowsThePlainRuleThroughReordersAndWelds)
         // with them within 0.001, two at 0), and an unused vertex sits among the others.
         Case c{"near positions", strip, stripIndices, {}};
         c.vertices.insert(c.vertices.begin() + 3, {7, 7, 7, 0, 0});
-        for (uint32_t& i : c.indices)
+        for (uint32_t& i : c.indices) {
             i += i >= 3;
+        }
         c.vertices.push_back({2.0004f, 0, 0, 0.5f, 0});
         c.vertices.push_back({2.0004f, 1, 0, 0.5f, 1});
-        for (size_t i = 12; i < 18; ++i)
+        for (size_t i = 12; i < 18; ++i) {
             c.indices[i] = c.indices[i] == 5 ? 11 : c.indices[i] == 6 ? 12 : c.indices[i];
+        }
         cases.push_back(c);
     }
 

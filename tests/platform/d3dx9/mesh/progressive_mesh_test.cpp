@@ -66,12 +66,14 @@ protected:
         std::multiset<std::array<float, 9>> out;
         for (size_t f = 0; f < indices.size() / 3; ++f) {
             std::array<std::array<float, 3>, 3> c;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 c[k] = {v[indices[3 * f + k]].x, v[indices[3 * f + k]].y, v[indices[3 * f + k]].z};
+            }
             const int first = int(std::min_element(c.begin(), c.end()) - c.begin());
             std::array<float, 9> t;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 std::copy(c[(first + k) % 3].begin(), c[(first + k) % 3].end(), t.begin() + 3 * k);
+            }
             out.insert(t);
         }
         return out;
@@ -99,8 +101,9 @@ TEST_F(BunnyTest, GoesToItsMinimumAndBackToTheIdenticalFullMesh)
     ASSERT_EQ(pmesh->SetNumFaces(0), S_OK);
     EXPECT_EQ(pmesh->GetNumFaces(), pmesh->GetMinFaces());
     EXPECT_EQ(pmesh->GetNumVertices(), pmesh->GetMinVertices());
-    for (uint32_t index : IndicesOf(pmesh))
+    for (uint32_t index : IndicesOf(pmesh)) {
         ASSERT_LT(index, pmesh->GetNumVertices());
+    }
     ASSERT_EQ(pmesh->SetNumFaces(0xFFFFFFFFu), S_OK);
     EXPECT_EQ(IndicesOf(pmesh), full);
     EXPECT_EQ(pmesh->GetNumVertices(), pmesh->GetMaxVertices());
@@ -111,8 +114,9 @@ TEST_F(BunnyTest, GoesToItsMinimumAndBackToTheIdenticalFullMesh)
         ASSERT_EQ(pmesh->SetNumVertices(n), S_OK);
         EXPECT_LE(pmesh->GetNumVertices(), n);
         const DWORD vertices = pmesh->GetNumVertices();
-        for (uint32_t index : IndicesOf(pmesh))
+        for (uint32_t index : IndicesOf(pmesh)) {
             ASSERT_LT(index, vertices);
+        }
         EXPECT_EQ(TableOf(pmesh)[0].FaceCount, pmesh->GetNumFaces());
     }
     ASSERT_EQ(pmesh->SetNumVertices(pmesh->GetMaxVertices()), S_OK);
@@ -151,19 +155,22 @@ TEST_F(BunnyTest, NeverTurnsAFaceOverDownToATenthOfItsFaces)
         newIndex[levels.VertexOrder()[v]] = v;
     }
     std::vector<uint32_t> full(obj.indices.size()), atLevel(obj.indices.size());
-    for (size_t i = 0; i < full.size(); ++i)
+    for (size_t i = 0; i < full.size(); ++i) {
         full[i] = newIndex[obj.indices[i]];
+    }
     for (uint32_t level : {last / 4, last / 2, last}) {
         levels.IndicesAt(level, full.data(), atLevel.data());
         uint32_t alive = 0;
         for (uint32_t f = 0; f < triangles.count; ++f) {
-            if (!levels.FaceAlive(f, level))
+            if (!levels.FaceAlive(f, level)) {
                 continue;
+            }
             ++alive;
             const mesh::Vec3 before = Normal(ordered, &full[3 * f]);
             const mesh::Vec3 after = Normal(ordered, &atLevel[3 * f]);
-            if (mesh::Dot(before, before) == 0)
+            if (mesh::Dot(before, before) == 0) {
                 continue;
+            }
             ASSERT_GT(mesh::Dot(before, after), 0.0f) << "face " << f << " at level " << level;
         }
         EXPECT_EQ(alive, levels.FacesAt(level));
@@ -183,10 +190,11 @@ struct Grid {
 Grid FlatGrid(bool splitSeam)
 {
     Grid g;
-    for (int y = 0; y <= 20; ++y)
+    for (int y = 0; y <= 20; ++y) {
         for (int x = 0; x <= 20; ++x) {
             g.vertices.push_back({float(x), float(y), 0, x / 40.0f + (splitSeam && x > 10 ? 1.5f : 0.0f), y / 20.0f});
         }
+    }
     std::vector<uint32_t> rightCopy(g.vertices.size());
     for (uint32_t v = 0; v < rightCopy.size(); ++v) {
         rightCopy[v] = v;
@@ -197,7 +205,7 @@ Grid FlatGrid(bool splitSeam)
             g.vertices.push_back(copy);
         }
     }
-    for (uint32_t y = 0; y < 20; ++y)
+    for (uint32_t y = 0; y < 20; ++y) {
         for (uint32_t x = 0; x < 20; ++x) {
             const bool right = x >= 10;
             const uint32_t a = y * 21 + x, b = a + 1, c = a + 21, d = c + 1;
@@ -205,6 +213,7 @@ Grid FlatGrid(bool splitSeam)
             g.indices.insert(g.indices.end(), {a2, c2, b, b, c2, d});
             g.attributes.insert(g.attributes.end(), 2, right && !splitSeam ? 1u : 0u);
         }
+    }
     return g;
 }
 
@@ -257,8 +266,9 @@ TEST_F(FlatGridTest, KeepsTheBorderAndTheAttributeBoundary)
             EXPECT_NEAR(area[0], 200.0, 1e-3) << faces;
             EXPECT_NEAR(area[1], 200.0, 1e-3) << faces;
         }
-        if (faces == pmesh->GetMinFaces())
+        if (faces == pmesh->GetMinFaces()) {
             break;
+        }
     }
     pmesh->Release();
 }
@@ -273,11 +283,13 @@ TEST_F(FlatGridTest, KeepsEachSideOfATextureSeamOnItsOwnVertices)
     double leftArea = 0;
     for (size_t f = 0; f < indices.size() / 3; ++f) {
         int shifted = 0;
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             shifted += v[indices[3 * f + k]].u >= 1.5f;
+        }
         ASSERT_TRUE(shifted == 0 || shifted == 3) << "face mixes both sides of the seam";
-        if (shifted == 0)
+        if (shifted == 0) {
             leftArea += Area(v, &indices[3 * f]);
+        }
     }
     EXPECT_NEAR(leftArea, 200.0, 1e-3);
     pmesh->Release();
@@ -291,8 +303,9 @@ TEST_F(FlatGridTest, OptimizeBaseLODReordersOnlyTheShownFaces)
     ASSERT_EQ(pmesh->OptimizeBaseLOD(D3DXMESHOPT_VERTEXCACHE, remap.data()), S_OK);
     const std::vector<uint32_t> after = IndicesOf(pmesh);
     for (size_t f = 0; f < after.size() / 3; ++f) {
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(after[3 * f + k], before[3 * remap[f] + k]);
+        }
     }
     EXPECT_LE(mesh::AverageCacheMissRatio({after.data(), uint32_t(after.size() / 3)}, pmesh->GetNumVertices(), 16),
               mesh::AverageCacheMissRatio({before.data(), uint32_t(before.size() / 3)}, pmesh->GetNumVertices(), 16));
@@ -305,8 +318,9 @@ TEST_F(FlatGridTest, OptimizeBaseLODReordersOnlyTheShownFaces)
     EXPECT_EQ(pmesh->OptimizeBaseLOD(D3DXMESHOPT_VERTEXCACHE, levelRemap.data()), S_OK);
     std::vector<DWORD> sorted = levelRemap;
     std::sort(sorted.begin(), sorted.end());
-    for (size_t i = 0; i < sorted.size(); ++i)
+    for (size_t i = 0; i < sorted.size(); ++i) {
         EXPECT_EQ(sorted[i], i);
+    }
     pmesh->Release();
 }
 

@@ -24,8 +24,9 @@ TEST(PointFansTest, MergesAndRemovalsMatchAPlainRebuild)
     constexpr uint32_t kFaces = 60, kPoints = 40;
     std::mt19937 random(7);
     std::vector<uint32_t> pointOfCorner(kFaces * 3);
-    for (uint32_t& p : pointOfCorner)
+    for (uint32_t& p : pointOfCorner) {
         p = random() % kPoints;
+    }
     PointFans fans(kFaces, kPoints, [&](uint32_t c) { return pointOfCorner[c]; });
     std::vector<bool> alive(kFaces, true);
     for (int round = 0; round < 200; ++round) {
@@ -36,15 +37,17 @@ TEST(PointFansTest, MergesAndRemovalsMatchAPlainRebuild)
         } else {
             const uint32_t from = random() % kPoints, to = random() % kPoints;
             fans.Merge(from, to);
-            for (uint32_t& p : pointOfCorner)
+            for (uint32_t& p : pointOfCorner) {
                 p = p == from ? to : p;
+            }
         }
         for (uint32_t p = 0; p < kPoints; ++p) {
             std::multiset<uint32_t> listed, expected;
             fans.ForEach(p, [&](uint32_t c) { listed.insert(c); });
             for (uint32_t c = 0; c < kFaces * 3; ++c) {
-                if (alive[c / 3] && pointOfCorner[c] == p)
+                if (alive[c / 3] && pointOfCorner[c] == p) {
                     expected.insert(c);
+                }
             }
             ASSERT_EQ(listed, expected) << "point " << p << " after round " << round;
         }
@@ -72,16 +75,18 @@ Surface SeamedGrid()
         const float z = 0.3f * float((x * 7 + y * 3) % 5) / 5.0f;
         return Vertex{float(x), float(y), z, x / 16.0f + shift, y / 16.0f};
     };
-    for (int y = 0; y <= 16; ++y)
-        for (int x = 0; x <= 16; ++x)
+    for (int y = 0; y <= 16; ++y) {
+        for (int x = 0; x <= 16; ++x) {
             s.vertices.push_back(vertex(x, y, 0));
+        }
+    }
     std::map<int, uint32_t> rightOfSeam; // grid index -> copy used by the faces right of the seam
     for (int y = 0; y < 10; ++y) {
         rightOfSeam[y * 17 + 8] = uint32_t(s.vertices.size());
         s.vertices.push_back(vertex(8, y, 0.5f));
     }
     auto right = [&](int index) { return rightOfSeam.count(index) ? rightOfSeam[index] : uint32_t(index); };
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const int a = y * 17 + x, b = a + 1, c = a + 17, d = c + 1;
             const bool east = x >= 8;
@@ -90,6 +95,7 @@ Surface SeamedGrid()
             const uint32_t id = x < 5 && y >= 11 ? 1 : 0;
             s.attributes.insert(s.attributes.end(), {id, id});
         }
+    }
     const uint32_t top = uint32_t(s.vertices.size());
     s.vertices.push_back({3.5f, 3.5f, 2.0f, 0, 0});
     s.indices.insert(s.indices.end(), {3 * 17 + 4, 4 * 17 + 3, top});
@@ -103,8 +109,9 @@ Surface Spot()
     corvane::testing::ObjMesh obj;
     EXPECT_TRUE(corvane::testing::ReadObj(std::string(CORVANE_SHARED_DIR) + "/data/meshes/spot.obj", &obj));
     Surface s;
-    for (const corvane::testing::ObjVertex& v : obj.vertices)
+    for (const corvane::testing::ObjVertex& v : obj.vertices) {
         s.vertices.push_back({v.x, v.y, v.z, v.u, v.v});
+    }
     s.indices = obj.indices;
     s.attributes.assign(obj.indices.size() / 3, 0);
     return s;
@@ -130,13 +137,16 @@ public:
         };
         std::map<uint32_t, std::vector<Use>> edges; // other point -> faces using the edge
         for (uint32_t f = 0; f < alive_.size(); ++f) {
-            if (!alive_[f])
+            if (!alive_[f]) {
                 continue;
+            }
             for (uint32_t k = 0; k < 3; ++k) {
-                if (points_[corners_[3 * f + k]] != point)
+                if (points_[corners_[3 * f + k]] != point) {
                     continue;
-                for (uint32_t other : {corners_[3 * f + (k + 1) % 3], corners_[3 * f + (k + 2) % 3]})
+                }
+                for (uint32_t other : {corners_[3 * f + (k + 1) % 3], corners_[3 * f + (k + 2) % 3]}) {
                     edges[points_[other]].push_back({f, corners_[3 * f + k], other});
+                }
             }
         }
         uint32_t open = 0, seams = 0;
@@ -153,14 +163,18 @@ public:
                 along->insert(other);
             }
         }
-        if (!manifold)
+        if (!manifold) {
             return Kind::kLocked;
-        if (open == 0 && seams == 0)
+        }
+        if (open == 0 && seams == 0) {
             return Kind::kInterior;
-        if (open == 2 && seams == 0)
+        }
+        if (open == 2 && seams == 0) {
             return Kind::kBorder;
-        if (open == 0 && seams == 2)
+        }
+        if (open == 0 && seams == 2) {
             return Kind::kSeam;
+        }
         return Kind::kLocked;
     }
 
@@ -170,8 +184,9 @@ public:
         std::set<uint32_t> fromPoints, toPoints;
         std::map<uint32_t, uint32_t> moved; // vertex -> parent
         for (uint32_t v = 0; v < sequence.vertexStep.size(); ++v) {
-            if (sequence.vertexStep[v] != step)
+            if (sequence.vertexStep[v] != step) {
                 continue;
+            }
             moved[v] = sequence.parent[v];
             fromPoints.insert(points_[v]);
             toPoints.insert(points_[sequence.parent[v]]);
@@ -186,8 +201,9 @@ public:
             ASSERT_TRUE(along.count(to)) << "step " << step << " leaves the border or seam";
         }
         for (uint32_t f = 0; f < alive_.size(); ++f) {
-            if (!alive_[f])
+            if (!alive_[f]) {
                 continue;
+            }
             bool hasFrom = false, hasTo = false;
             for (uint32_t k = 0; k < 3; ++k) {
                 const uint32_t v = corners_[3 * f + k];
@@ -200,16 +216,18 @@ public:
             ASSERT_EQ(hasFrom && hasTo, sequence.faceStep[f] == step) << "step " << step << " face " << f;
         }
         for (uint32_t f = 0; f < alive_.size(); ++f) {
-            if (!alive_[f])
+            if (!alive_[f]) {
                 continue;
+            }
             if (sequence.faceStep[f] == step) {
                 alive_[f] = false;
                 continue;
             }
             for (uint32_t k = 0; k < 3; ++k) {
                 auto it = moved.find(corners_[3 * f + k]);
-                if (it != moved.end())
+                if (it != moved.end()) {
                     corners_[3 * f + k] = it->second;
+                }
             }
         }
     }
@@ -248,8 +266,9 @@ TEST(SimplifyTest, CollapsesFollowTheRulesOfTheirPointsDownToTheLockedOnes)
         Replay replay(surface, points);
         for (uint32_t step = 0; step < sequence.stepCount; ++step) {
             replay.Step(sequence, step);
-            if (::testing::Test::HasFatalFailure())
+            if (::testing::Test::HasFatalFailure()) {
                 return;
+            }
         }
     }
 }

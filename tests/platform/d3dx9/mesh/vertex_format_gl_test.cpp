@@ -26,16 +26,18 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         // White only in the top-left quarter: any other coordinates tint the colour.
         ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
         const D3DCOLOR texels[2][2] = {{D3DCOLOR_XRGB(255, 255, 255), D3DCOLOR_XRGB(255, 0, 0)},
                                        {D3DCOLOR_XRGB(0, 255, 0), D3DCOLOR_XRGB(0, 0, 255)}};
-        for (int row = 0; row < 2; ++row)
+        for (int row = 0; row < 2; ++row) {
             std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch, texels[row], sizeof texels[row]);
+        }
         texture->UnlockRect(0);
         device->SetTexture(0, texture);
         device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
@@ -43,10 +45,12 @@ protected:
     }
     void TearDown() override
     {
-        if (device != nullptr)
+        if (device != nullptr) {
             device->SetTexture(0, nullptr);
-        if (texture != nullptr)
+        }
+        if (texture != nullptr) {
             texture->Release();
+        }
         DeviceTest::TearDown();
     }
 
@@ -57,9 +61,11 @@ TEST_F(VertexFormatAgreementTest, ClonedMeshDrawsWithTheSourcesColourAndCoordina
 {
     // The whole viewport, every corner coloured kDiffuse at coordinates inside the white texel.
     std::vector<ColoredVertex> vertices;
-    for (float y : {1.0f, -1.0f})
-        for (float x : {-1.0f, 1.0f})
+    for (float y : {1.0f, -1.0f}) {
+        for (float x : {-1.0f, 1.0f}) {
             vertices.push_back({x, y, 0.5f, kDiffuse, 0.25f, 0.25f});
+        }
+    }
     ID3DXMesh* source = MakeMesh(device, kColoredFvf, vertices, {0, 1, 2, 2, 1, 3});
     ASSERT_NE(source, nullptr);
 

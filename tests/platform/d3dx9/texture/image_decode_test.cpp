@@ -35,9 +35,10 @@ uint32_t Through5Bits(uint32_t pixel)
 int LargestChannelError(uint32_t a, uint32_t b)
 {
     int largest = 0;
-    for (int shift = 0; shift < 32; shift += 8)
+    for (int shift = 0; shift < 32; shift += 8) {
         largest =
             std::max(largest, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+    }
     return largest;
 }
 
@@ -46,9 +47,10 @@ void ExpectPixels(const Image& image, const Picture& expected, int tolerance = 0
     ASSERT_EQ(image.width, expected.width);
     ASSERT_EQ(image.height, expected.height);
     ASSERT_EQ(image.pixels.size(), expected.pixels.size());
-    for (size_t i = 0; i < expected.pixels.size(); ++i)
+    for (size_t i = 0; i < expected.pixels.size(); ++i) {
         ASSERT_LE(LargestChannelError(image.pixels[i], expected.pixels[i]), tolerance)
             << "pixel " << i << ": " << std::hex << image.pixels[i] << " expected " << expected.pixels[i];
+    }
 }
 
 struct BmpCase {
@@ -74,9 +76,11 @@ TEST(ImageDecode, DecodesEveryBmpVariant)
             Image image;
             ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok) << width;
             EXPECT_EQ(image.fileFormat, ImageFileFormat::Bmp);
-            if (c.fiveBits)
-                for (uint32_t& p : picture.pixels)
+            if (c.fiveBits) {
+                for (uint32_t& p : picture.pixels) {
                     p = Through5Bits(p);
+                }
+            }
             ExpectPixels(image, picture);
         }
     }
@@ -98,15 +102,18 @@ TEST(ImageDecode, DecodesEveryTgaVariant)
     for (const TgaCase& c : cases) {
         SCOPED_TRACE(c.name);
         Picture picture = SamplePicture(6, 4, c.kind == TgaKind::Rle32 ? 3 : 16, c.grey);
-        if (c.kind == TgaKind::Rle32 || c.kind == TgaKind::Bits32TopDown)
+        if (c.kind == TgaKind::Rle32 || c.kind == TgaKind::Bits32TopDown) {
             picture.pixels[1] = 0x40123456; // a translucent pixel
+        }
         const std::vector<uint8_t> file = MakeTga(c.kind, picture);
         Image image;
         ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok);
         EXPECT_EQ(image.fileFormat, ImageFileFormat::Tga);
-        if (c.fiveBits)
-            for (uint32_t& p : picture.pixels)
+        if (c.fiveBits) {
+            for (uint32_t& p : picture.pixels) {
                 p = Through5Bits(p);
+            }
+        }
         ExpectPixels(image, picture);
     }
 }
@@ -117,8 +124,9 @@ TEST(ImageDecode, DecodesPngWithAndWithoutAlpha)
     picture.pixels[3] = 0x80FF8040;
     for (bool alpha : {true, false}) {
         Picture expected = picture;
-        if (!alpha)
+        if (!alpha) {
             expected.pixels[3] |= 0xFF000000u;
+        }
         const std::vector<uint8_t> file = MakePng(picture, alpha);
         Image image;
         ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok);
@@ -131,9 +139,11 @@ TEST(ImageDecode, DecodesJpegWithinItsLoss)
 {
     // Flat grey 8x8 blocks (no chroma to subsample) survive quality 100 within a few levels.
     Picture picture{16, 16, {}};
-    for (uint32_t y = 0; y < 16; ++y)
-        for (uint32_t x = 0; x < 16; ++x)
+    for (uint32_t y = 0; y < 16; ++y) {
+        for (uint32_t x = 0; x < 16; ++x) {
             picture.pixels.push_back((x < 8) == (y < 8) ? 0xFFC0C0C0u : 0xFF404040u);
+        }
+    }
     const std::vector<uint8_t> file = MakeJpeg(picture, 100);
     Image image;
     ASSERT_EQ(DecodeImage(file.data(), file.size(), image), DecodeStatus::Ok);
@@ -154,8 +164,9 @@ TEST(ImageDecode, DecodesDdsCompressedAndUncompressed)
     EXPECT_EQ(image.sourceFormat, SourceFormat::Dxt1);
     EXPECT_EQ(image.fileMipLevels, 3u);
     const uint32_t expectedRow[4] = {0xFFFF0000u, 0xFF0000FFu, 0xFFAA0055u, 0xFF5500AAu};
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_LE(LargestChannelError(image.pixels[i], expectedRow[i % 4]), 1) << i;
+    }
 
     const Picture picture = SamplePicture(3, 2, 16);
     std::vector<uint8_t> raw(picture.pixels.size() * 4);
@@ -203,8 +214,9 @@ TEST(ImageDecode, DecodesDdsOfEveryChannelLayout)
             uint32_t stored = 0, pixel = 0;
             for (int k = 0; k < 4; ++k) {
                 const uint32_t mask = layout.masks[k];
-                if (mask == 0)
+                if (mask == 0) {
                     continue;
+                }
                 const int shift = std::countr_zero(mask), bits = std::popcount(mask);
                 // The top `bits` bits of the channel (repeated to fill more than 8).
                 const uint32_t value =
@@ -214,12 +226,15 @@ TEST(ImageDecode, DecodesDdsOfEveryChannelLayout)
                 const uint32_t scaled = bits <= 8 ? (value * 255 + maximum / 2) / maximum : channel[k];
                 pixel |= scaled << (k == 3 ? 24 : 16 - 8 * k);
             }
-            if (luminance)
+            if (luminance) {
                 pixel = (pixel & 0xFF000000u) | (pixel >> 16 & 255) * 0x010101u;
-            if (!alpha && !alphaOnly)
+            }
+            if (!alpha && !alphaOnly) {
                 pixel |= 0xFF000000u;
-            for (uint32_t b = 0; b < layout.bitCount / 8; ++b)
+            }
+            for (uint32_t b = 0; b < layout.bitCount / 8; ++b) {
                 data.push_back(static_cast<uint8_t>(stored >> (8 * b)));
+            }
             expected.push_back(pixel);
         }
         const std::vector<uint8_t> file = MakeDdsUncompressed(width, height, layout, data);
@@ -317,18 +332,22 @@ TEST(ImageResize, BoxFiltersDownUpAndHalves)
     const Picture sample = SamplePicture(7, 4, 16);
     for (uint32_t width : {7u, 6u, 4u}) {
         std::vector<uint32_t> cropped;
-        for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t y = 0; y < 4; ++y) {
             cropped.insert(cropped.end(), sample.pixels.begin() + y * 7, sample.pixels.begin() + y * 7 + width);
+        }
         HalveBox(cropped.data(), width, 4, out);
         ASSERT_EQ(out.size(), (width / 2) * 2u);
-        for (uint32_t y = 0; y < 2; ++y)
-            for (uint32_t x = 0; x < width / 2; ++x)
+        for (uint32_t y = 0; y < 2; ++y) {
+            for (uint32_t x = 0; x < width / 2; ++x) {
                 for (int shift = 0; shift < 32; shift += 8) {
                     uint32_t sum = 2;
-                    for (uint32_t k = 0; k < 4; ++k)
+                    for (uint32_t k = 0; k < 4; ++k) {
                         sum += (cropped[(2 * y + k / 2) * width + 2 * x + k % 2] >> shift) & 255;
+                    }
                     EXPECT_EQ((out[y * (width / 2) + x] >> shift) & 255, sum / 4) << width << " " << x << "," << y;
                 }
+            }
+        }
     }
     EXPECT_EQ(FullMipCount(2048, 2048), 12u);
     EXPECT_EQ(FullMipCount(8, 2), 4u);
@@ -345,12 +364,14 @@ TEST(ImageResize, HalvingGivesTheSameAveragesWithAndWithoutVectors)
     for (const auto& size : sizes) {
         const uint32_t width = size[0], height = size[1];
         std::vector<uint32_t> pixels;
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
                 pixels.push_back(sample.pixels[y * 13 + x] ^ (x * 0x01030507u + y * 0x09000B0Du));
+            }
+        }
         const uint32_t halfWidth = std::max(1u, width / 2), halfHeight = std::max(1u, height / 2);
         std::vector<uint32_t> expected;
-        for (uint32_t y = 0; y < halfHeight; ++y)
+        for (uint32_t y = 0; y < halfHeight; ++y) {
             for (uint32_t x = 0; x < halfWidth; ++x) {
                 const uint32_t x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
                 const uint32_t y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
@@ -361,6 +382,7 @@ TEST(ImageResize, HalvingGivesTheSameAveragesWithAndWithoutVectors)
                 }
                 expected.push_back(pixel);
             }
+        }
         std::vector<uint32_t> vector(expected.size() + 1, 0xDEADBEEF), plain(expected.size() + 1, 0xDEADBEEF);
         HalveBox(pixels.data(), width, height, vector.data());
         HalveBoxPlain(pixels.data(), width, height, plain.data());
@@ -406,9 +428,11 @@ TEST(PixelConvert, WritesEachFormat)
 Picture Ramps(uint32_t width, uint32_t height)
 {
     Picture picture{width, height, {}};
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x)
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
             picture.pixels.push_back((x * 16 + y * 4) % 256 << 24 | (40 + x * 6) << 16 | 0x8000 | (250 - x * 6));
+        }
+    }
     return picture;
 }
 
@@ -431,23 +455,27 @@ TEST(DxtCodec, Dxt3RoundTripStaysWithinTheFormatsError)
 TEST(DxtCodec, Dxt1AndDxt5KeepFlatColoursAndAlpha)
 {
     uint32_t flat[16];
-    for (uint32_t& p : flat)
+    for (uint32_t& p : flat) {
         p = 0xFF3366CC;
+    }
     flat[5] = 0x00000000; // one transparent pixel: DXT1's three-colour mode
     uint8_t block[16];
     uint32_t decoded[16];
     EncodeDxtBlock(DxtKind::Dxt1, flat, block);
     DecodeDxtBlock(DxtKind::Dxt1, block, decoded);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_LE(LargestChannelError(decoded[i], flat[i]), i == 5 ? 0 : 4) << i;
+    }
 
     uint32_t alpha[16];
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         alpha[i] = static_cast<uint32_t>(i * 17) << 24 | 0x808080;
+    }
     EncodeDxtBlock(DxtKind::Dxt5, alpha, block);
     DecodeDxtBlock(DxtKind::Dxt5, block, decoded);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - i * 17), 19) << i; // within a seventh
+    }
 }
 
 // Blocks decoded from DXT hold colours the format can give back exactly; the encoder finds
@@ -461,8 +489,9 @@ TEST(DxtCodec, ReencodingDecodedBlocksGivesThemBack)
         const int blocks = 3000;
         for (int b = 0; b < blocks; ++b) {
             uint8_t block[16];
-            for (uint8_t& byte : block)
+            for (uint8_t& byte : block) {
                 byte = static_cast<uint8_t>(next());
+            }
             uint32_t decoded[16], again[16];
             DecodeDxtBlock(kind, block, decoded);
             uint8_t encoded[16];
@@ -471,8 +500,9 @@ TEST(DxtCodec, ReencodingDecodedBlocksGivesThemBack)
             // Colour, and DXT1's transparency (alpha of DXT3 and DXT5 is not the point here).
             const uint32_t compared = kind == DxtKind::Dxt1 ? 0xFFFFFFFFu : 0xFFFFFFu;
             bool same = true;
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < 16; ++i) {
                 same = same && (decoded[i] & compared) == (again[i] & compared);
+            }
             changed += !same;
         }
         // The search over splits of four colours is not exhaustive: a rare block may move a little.
@@ -489,7 +519,7 @@ TEST(DxtCodec, OneColourBlocksTakeTheNearestColourTheFormatHolds)
     int best5[256], best6[256];
     std::fill(std::begin(best5), std::end(best5), 255);
     std::fill(std::begin(best6), std::end(best6), 255);
-    for (uint32_t a = 0; a < 64; ++a)
+    for (uint32_t a = 0; a < 64; ++a) {
         for (uint32_t b = 0; b < 64; ++b) {
             const uint32_t c0 = (a & 31) << 11 | a << 5, c1 = (b & 31) << 11 | b << 5;
             const uint8_t block[16] = {0,
@@ -513,13 +543,15 @@ TEST(DxtCodec, OneColourBlocksTakeTheNearestColourTheFormatHolds)
             for (int i = 0; i < 4; ++i) {
                 const int red = static_cast<int>(pixels[i] >> 16 & 255), green = static_cast<int>(pixels[i] >> 8 & 255);
                 for (int v = 0; v < 256; ++v) {
-                    if (a < 32 && b < 32)
+                    if (a < 32 && b < 32) {
                         best5[v] = std::min(best5[v], std::abs(red - v));
+                    }
                     best6[v] = std::min(best6[v], std::abs(green - v));
                 }
             }
         }
-    for (DxtKind kind : {DxtKind::Dxt1, DxtKind::Dxt3, DxtKind::Dxt5})
+    }
+    for (DxtKind kind : {DxtKind::Dxt1, DxtKind::Dxt3, DxtKind::Dxt5}) {
         for (int v = 0; v < 256; ++v) {
             uint32_t flat[16], decoded[16];
             std::fill(std::begin(flat), std::end(flat), 0xFF000000u | v << 16 | v << 8 | v);
@@ -531,6 +563,7 @@ TEST(DxtCodec, OneColourBlocksTakeTheNearestColourTheFormatHolds)
                 ASSERT_EQ(std::abs(static_cast<int>(pixel >> 8 & 255) - v), best6[v]) << "green " << v;
             }
         }
+    }
 }
 
 // Alpha of 0 and 255 beside a narrow ramp: the six-level mode holds the extremes exactly and
@@ -548,8 +581,9 @@ TEST(DxtCodec, Dxt5KeepsFullyClearAndOpaqueBesideANarrowRamp)
     DecodeDxtBlock(DxtKind::Dxt5, block, decoded);
     EXPECT_EQ(decoded[0] >> 24, 0u);
     EXPECT_EQ(decoded[15] >> 24, 255u);
-    for (int i = 1; i < 15; ++i)
+    for (int i = 1; i < 15; ++i) {
         EXPECT_LE(std::abs(static_cast<int>(decoded[i] >> 24) - static_cast<int>(pixels[i] >> 24)), 4) << i;
+    }
 }
 
 // DXT1 blocks of many colours with transparent pixels: those below 128 alpha become transparent
@@ -558,8 +592,9 @@ TEST(DxtCodec, Dxt5KeepsFullyClearAndOpaqueBesideANarrowRamp)
 TEST(DxtCodec, Dxt1KeepsTransparencyInBlocksOfManyColours)
 {
     uint32_t pixels[16];
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         pixels[i] = (i % 5 == 0 ? 0x20u : 0xE0u) << 24 | (100 + 4 * i) << 16 | (160 - 3 * i) << 8 | (90 + 2 * i);
+    }
     uint8_t block[8];
     uint32_t decoded[16];
     EncodeDxtBlock(DxtKind::Dxt1, pixels, block);

@@ -44,9 +44,10 @@ protected:
         D3DLOCKED_RECT locked{};
         EXPECT_EQ(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         std::vector<uint32_t> pixels(desc.Width * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y)
+        for (UINT y = 0; y < desc.Height; ++y) {
             std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
                         desc.Width * 4);
+        }
         texture->UnlockRect(level);
         return pixels;
     }
@@ -80,9 +81,11 @@ TEST_F(TextureLoad, MipLevelsAreBoxFilteredHalves)
     // 2x2 blocks of one colour each: level 1 holds exactly those colours.
     Picture picture{4, 4, {}};
     const uint32_t colors[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080};
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 4; ++x)
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 4; ++x) {
             picture.pixels.push_back(colors[(y / 2) * 2 + x / 2]);
+        }
+    }
     const std::string path = Write("blocks.png", MakePng(picture, false));
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(Load(path, D3DX_DEFAULT, 3, D3DFMT_A8R8G8B8, &texture), D3D_OK);
@@ -98,7 +101,7 @@ std::vector<uint32_t> HalveWhole(const std::vector<uint32_t>& pixels, uint32_t w
 {
     const uint32_t halfWidth = std::max(1u, width / 2), halfHeight = std::max(1u, height / 2);
     std::vector<uint32_t> out;
-    for (uint32_t y = 0; y < halfHeight; ++y)
+    for (uint32_t y = 0; y < halfHeight; ++y) {
         for (uint32_t x = 0; x < halfWidth; ++x) {
             const uint32_t x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
             const uint32_t y0 = 2 * y, y1 = std::min(2 * y + 1, height - 1);
@@ -109,6 +112,7 @@ std::vector<uint32_t> HalveWhole(const std::vector<uint32_t>& pixels, uint32_t w
             }
             out.push_back(pixel);
         }
+    }
     return out;
 }
 
@@ -121,17 +125,19 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
     // scaled sizes are decoded first. Every way gives the levels of converting and halving the
     // decoded image whole.
     Picture picture{600, 500, {}};
-    for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t y = 0; y < picture.height; ++y) {
         for (uint32_t x = 0; x < picture.width; ++x) {
             const uint32_t hash = (x * 2654435761u) ^ (y * 40503u + (x >> 3) * 977u);
             picture.pixels.push_back((hash >> 5 & 255) << 24 | (x & 255) << 16 | (y & 255) << 8 | (hash >> 13 & 255));
         }
+    }
     std::vector<uint8_t> stored(picture.pixels.size() * 4);
     std::memcpy(stored.data(), picture.pixels.data(), stored.size());
     const DdsLayout xrgb{0x40, 32, {0xFF0000, 0xFF00, 0xFF, 0}};
     Picture opaque = picture;
-    for (uint32_t& pixel : opaque.pixels)
+    for (uint32_t& pixel : opaque.pixels) {
         pixel |= 0xFF000000u;
+    }
     struct File {
         std::string path;
         const Picture* decoded;
@@ -146,7 +152,7 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
         UINT width;
         UINT height;
     };
-    for (const File& file : files)
+    for (const File& file : files) {
         for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
             std::vector<uint32_t> reference = file.decoded->pixels;
             if (c.width != picture.width || c.height != picture.height) {
@@ -173,11 +179,13 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
                     D3DLOCKED_RECT locked{};
                     ASSERT_EQ(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
                     UINT wrongRows = 0, firstWrongRow = 0;
-                    for (UINT y = 0; y < height; ++y)
+                    for (UINT y = 0; y < height; ++y) {
                         if (std::memcmp(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
                                         &expected[size_t{y} * width * bytesPerTexel], width * bytesPerTexel) != 0 &&
-                            wrongRows++ == 0)
+                            wrongRows++ == 0) {
                             firstWrongRow = y;
+                        }
+                    }
                     texture->UnlockRect(index);
                     EXPECT_EQ(wrongRows, 0u) << "level " << index << ", first at row " << firstWrongRow;
                     level = HalveWhole(level, width, height);
@@ -187,6 +195,7 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
                 texture->Release();
             }
         }
+    }
 }
 
 TEST_F(TextureLoad, ConvertsToEveryRequestedFormat)
@@ -209,9 +218,11 @@ TEST_F(TextureLoad, ConvertsToEveryRequestedFormat)
 TEST_F(TextureLoad, CompressesToDxt3WithinItsError)
 {
     Picture picture{8, 8, {}};
-    for (uint32_t y = 0; y < 8; ++y)
-        for (uint32_t x = 0; x < 8; ++x)
+    for (uint32_t y = 0; y < 8; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
             picture.pixels.push_back((y * 32) << 24 | (x * 30) << 16 | 0x4000 | (255 - x * 30));
+        }
+    }
     const std::string path = Write("ramp.tga", MakeTga(TgaKind::Bits32TopDown, picture));
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(Load(path, D3DX_DEFAULT, 1, D3DFMT_DXT3, &texture), D3D_OK);
@@ -222,12 +233,14 @@ TEST_F(TextureLoad, CompressesToDxt3WithinItsError)
                                      locked.Pitch, 8, 8, decoded.data());
     texture->UnlockRect(0);
     texture->Release();
-    for (size_t i = 0; i < 64; ++i)
-        for (int shift = 0; shift < 32; shift += 8)
+    for (size_t i = 0; i < 64; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
             EXPECT_LE(std::abs(static_cast<int>((decoded[i] >> shift) & 255) -
                                static_cast<int>((picture.pixels[i] >> shift) & 255)),
                       8)
                 << i << " channel " << shift;
+        }
+    }
 }
 
 TEST_F(TextureLoad, ColourKeyMakesMatchingPixelsTransparent)

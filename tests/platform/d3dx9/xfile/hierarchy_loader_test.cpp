@@ -39,8 +39,9 @@ public:
     HRESULT CreateFrame(LPCSTR Name, LPD3DXFRAME* ppNewFrame) override
     {
         *ppNewFrame = nullptr;
-        if (++framesMade == refuseFrame)
+        if (++framesMade == refuseFrame) {
             return E_OUTOFMEMORY;
+        }
         D3DXFRAME* frame = new D3DXFRAME{};
         frame->Name = Name ? strdup(Name) : nullptr;
         D3DXMatrixIdentity(&frame->TransformationMatrix);
@@ -54,8 +55,9 @@ public:
                                 LPD3DXSKININFO skin, LPD3DXMESHCONTAINER* out) override
     {
         *out = nullptr;
-        if (++containersMade == refuseContainer)
+        if (++containersMade == refuseContainer) {
             return E_FAIL;
+        }
         EXPECT_EQ(data->Type, D3DXMESHTYPE_MESH);
         EXPECT_EQ(skin, nullptr);
         ContainerCall call;
@@ -69,8 +71,9 @@ public:
             call.textures.push_back(materials[i].pTextureFilename ? materials[i].pTextureFilename : "(none)");
             call.effects.push_back(effects[i].pEffectFilename ? effects[i].pEffectFilename : "(none)");
         }
-        for (DWORD i = 0; i < call.faces * 3; ++i)
+        for (DWORD i = 0; i < call.faces * 3; ++i) {
             call.adjacencyJoinsFaces = call.adjacencyJoinsFaces || adjacency[i] != 0xFFFFFFFF;
+        }
         calls.push_back(call);
         D3DXMESHCONTAINER* container = new D3DXMESHCONTAINER{};
         container->MeshData.Type = D3DXMESHTYPE_MESH;
@@ -166,8 +169,9 @@ TEST_F(HierarchyLoad, LoadsEveryWellFormedCorpusFileAsTheFileDescribesIt)
 
         std::vector<std::string> expected, loaded;
         const bool ownRoot = !(model.frames.size() == 1 && model.meshes.empty());
-        if (ownRoot)
+        if (ownRoot) {
             expected.push_back("-");
+        }
         ModelFrameNames(model.frames, expected);
         FrameNames(root, loaded);
         EXPECT_EQ(loaded, expected);
@@ -185,17 +189,21 @@ TEST_F(HierarchyLoad, LoadsEveryWellFormedCorpusFileAsTheFileDescribesIt)
         EXPECT_EQ(allocator.liveContainers, static_cast<int>(meshes));
         size_t modelFaces = 0;
         std::vector<const corvane::xfile::FrameData*> stack;
-        for (const auto& frame : model.frames)
+        for (const auto& frame : model.frames) {
             stack.push_back(&frame);
-        for (const auto& mesh : model.meshes)
+        }
+        for (const auto& mesh : model.meshes) {
             modelFaces += mesh.attributes.size();
+        }
         while (!stack.empty()) {
             const corvane::xfile::FrameData* frame = stack.back();
             stack.pop_back();
-            for (const auto& mesh : frame->meshes)
+            for (const auto& mesh : frame->meshes) {
                 modelFaces += mesh.attributes.size();
-            for (const auto& child : frame->children)
+            }
+            for (const auto& child : frame->children) {
                 stack.push_back(&child);
+            }
         }
         EXPECT_EQ(faces, modelFaces);
         Destroy();
@@ -240,8 +248,9 @@ TEST_F(HierarchyLoad, PassesMaterialsVertexDataAndTextureNamesAsTheFileGivesThem
 TEST_F(HierarchyLoad, UsesThirtyTwoBitIndicesWhenTheMeshNeedsThem)
 {
     std::string text = "xof 0303txt 0032\nMesh big { 66000;\n";
-    for (int v = 0; v < 66000; ++v)
+    for (int v = 0; v < 66000; ++v) {
         text += std::to_string(v % 300) + ";" + std::to_string(v / 300) + ";0;,\n";
+    }
     text += "; 2; 3;0,1,65999;, 3;0,65999,2;; }";
     ASSERT_EQ(Load(WriteTemporary("big.x", text)), S_OK);
     EXPECT_EQ(allocator.calls.at(0).options, static_cast<DWORD>(D3DXMESH_MANAGED | D3DXMESH_32BIT));

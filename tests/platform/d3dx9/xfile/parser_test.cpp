@@ -42,37 +42,45 @@ void Summarize(const MeshData& mesh, Summary& summary)
     ++summary.meshes;
     summary.triangles += mesh.attributes.size();
     summary.materials += mesh.materials.size();
-    for (const MaterialData& material : mesh.materials)
-        if (material.hasTexture)
+    for (const MaterialData& material : mesh.materials) {
+        if (material.hasTexture) {
             summary.textures.push_back(material.textureName);
+        }
+    }
 }
 
 void Summarize(const FrameData& frame, Summary& summary)
 {
     summary.frames.push_back(frame.hasName ? frame.name : "-");
-    for (const MeshData& mesh : frame.meshes)
+    for (const MeshData& mesh : frame.meshes) {
         Summarize(mesh, summary);
-    for (const FrameData& child : frame.children)
+    }
+    for (const FrameData& child : frame.children) {
         Summarize(child, summary);
+    }
 }
 
 Summary Summarize(const SceneData& scene)
 {
     Summary summary;
-    for (const FrameData& frame : scene.frames)
+    for (const FrameData& frame : scene.frames) {
         Summarize(frame, summary);
-    for (const MeshData& mesh : scene.meshes)
+    }
+    for (const MeshData& mesh : scene.meshes) {
         Summarize(mesh, summary);
+    }
     return summary;
 }
 
 const MeshData& OnlyMesh(const SceneData& scene)
 {
-    if (!scene.meshes.empty())
+    if (!scene.meshes.empty()) {
         return scene.meshes[0];
+    }
     const FrameData* frame = &scene.frames.at(0);
-    while (frame->meshes.empty())
+    while (frame->meshes.empty()) {
         frame = &frame->children.at(0);
+    }
     return frame->meshes[0];
 }
 
@@ -156,9 +164,11 @@ void ExpectSameMesh(const MeshData& a, const MeshData& b)
     EXPECT_EQ(a.indices, b.indices);
     EXPECT_EQ(a.attributes, b.attributes);
     ASSERT_EQ(a.materials.size(), b.materials.size());
-    for (size_t i = 0; i < a.materials.size(); ++i)
-        for (int c = 0; c < 4; ++c)
+    for (size_t i = 0; i < a.materials.size(); ++i) {
+        for (int c = 0; c < 4; ++c) {
             EXPECT_NEAR(a.materials[i].diffuse[c], b.materials[i].diffuse[c], 1e-6); // text keeps six decimals
+        }
+    }
 }
 
 TEST(XFileReader, AllEncodingsOfOneModelGiveTheSameMesh)
@@ -305,8 +315,9 @@ std::vector<BadText> BadTexts()
 {
     const std::string triangle = "3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;";
     std::string deep;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000; ++i) {
         deep += "Frame {";
+    }
     return {
         {"vertex count beyond the data", "Mesh m { 178956970; 1;2;3;, }"},
         {"face count beyond the data", "Mesh m { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1000000000; 3;0,1,2;; }"},
