@@ -5,6 +5,7 @@
 #include "app/AppDeviceInitializer.h"
 #include "device/SettingsDialog.h"
 #include "resources/Resources.h"
+#include "tests/device/DeviceTestSupport.h"
 #include "tests/support/GuiSession.h"
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDevice.h"
@@ -68,20 +69,6 @@ HWND OpenDialog()
         }
     }
     return nullptr;
-}
-
-std::string ListText(HWND dialog, int id)
-{
-    const HWND combo = GetDlgItem(dialog, id);
-    std::string text = IsWindowEnabled(combo) ? "" : "(off) ";
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    const LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    for (LRESULT index = 0; index < count; ++index) {
-        char entry[256] = {};
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry));
-        text += std::string(index > 0 ? " | " : "") + (index == selection ? "*" : "") + entry;
-    }
-    return text;
 }
 
 POINT ControlCentre(HWND dialog, int id)

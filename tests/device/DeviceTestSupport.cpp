@@ -2,6 +2,7 @@
 #include "tests/device/DeviceTestSupport.h"
 
 #include "device/FormatNames.h"
+#include "platform/win32.h"
 
 namespace corvane::testing {
 namespace {
@@ -151,6 +152,20 @@ ScriptedDeviceType DeviceWith(D3DDEVTYPE type, std::vector<ScriptedCombination> 
     device.type = type;
     device.combinations = std::move(combinations);
     return device;
+}
+
+std::string ListText(HWND dialog, int id)
+{
+    const HWND combo = GetDlgItem(dialog, id);
+    std::string text = IsWindowEnabled(combo) ? "" : "(off) ";
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        char entry[256] = {};
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry));
+        text += std::string(index > 0 ? " | " : "") + (index == selection ? "*" : "") + entry;
+    }
+    return text;
 }
 
 } // namespace corvane::testing

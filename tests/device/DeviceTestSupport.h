@@ -50,6 +50,9 @@ std::string MultiSampleText(D3DMULTISAMPLE_TYPE type);
 std::string IntervalText(UINT interval);
 std::string ModeText(const D3DDISPLAYMODE& mode); // "800x600@60 X8R8G8B8"
 
+// A drop-down list of a dialog as "(off) first | *selected | other"; "(off)" when disabled.
+std::string ListText(HWND dialog, int id);
+
 // A settings block: "adapter 0 HAL X8R8G8B8/A8R8G8B8 mode 640x480@60 X8R8G8B8 ds D24S8 ms NONE q0
 // vp PURE_HARDWARE_VP pi IMMEDIATE".
 std::string SettingsText(const ModeSettings& block);

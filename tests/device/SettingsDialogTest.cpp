@@ -68,21 +68,6 @@ DeviceSettings StartSettings()
     return settings;
 }
 
-// A list as "(off) first | *selected | other"; "(off)" when disabled.
-std::string ListText(HWND dialog, int id)
-{
-    const HWND combo = GetDlgItem(dialog, id);
-    std::string text = IsWindowEnabled(combo) ? "" : "(off) ";
-    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    const LRESULT selection = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    for (LRESULT index = 0; index < count; ++index) {
-        char entry[256] = {};
-        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry));
-        text += std::string(index > 0 ? " | " : "") + (index == selection ? "*" : "") + entry;
-    }
-    return text;
-}
-
 std::string ButtonText(HWND dialog, int id)
 {
     return std::string(IsWindowEnabled(GetDlgItem(dialog, id)) ? "" : "(off) ") +
