@@ -27,6 +27,7 @@
 #include "scene/HierarchyModel.h"
 #include "scene/Scene.h"
 #include "scene/SceneObject.h"
+#include "tests/support/ViewerRenderStates.h"
 
 namespace {
 
@@ -143,16 +144,7 @@ public:
     {
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0x000D0D0D);
-        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) {
-            device->SetSamplerState(0, filter, D3DTEXF_LINEAR);
-        }
+        corvane::testing::SetViewerRenderStates(device);
     }
 
     void SceneFrame()

@@ -17,6 +17,7 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/BackBufferImage.h"
 #include "tests/support/HeadlessDeviceTest.h"
+#include "tests/support/ViewerRenderStates.h"
 
 namespace corvane::testing {
 namespace {
@@ -110,16 +111,7 @@ protected:
         D3DXMatrixPerspectiveFovLH(&projection, 70 * 0.017453292f, 1, nearPlane, farPlane);
         device->SetTransform(D3DTS_VIEW, &view);
         device->SetTransform(D3DTS_PROJECTION, &projection);
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        device->SetRenderState(D3DRS_LIGHTING, TRUE);
-        device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-        device->SetRenderState(D3DRS_AMBIENT, 0x000D0D0D);
-        for (D3DSAMPLERSTATETYPE filter : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) {
-            device->SetSamplerState(0, filter, D3DTEXF_LINEAR);
-        }
+        SetViewerRenderStates(device);
         device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0);
         EXPECT_EQ(device->BeginScene(), D3D_OK);
