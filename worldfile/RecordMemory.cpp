@@ -1,12 +1,14 @@
 // Record memory: blocks of huge-page address space carved in order, reused when empty.
 #include "worldfile/RecordMemory.h"
 
+#include "platform/win32_base.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include <sys/mman.h>
+#include <sys/mman.h> // MADV_FREE for emptied blocks
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_RECORD_MEMORY_ASAN 1
@@ -44,20 +46,10 @@ size_t Footprint(size_t bytes) { return RoundUp(bytes > 0 ? bytes : 1, ALIGNMENT
 // masking its address), or null.
 unsigned char* MapBlock()
 {
-    void* mapping = mmap(nullptr, 2 * RECORD_BLOCK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) {
-        return nullptr;
+    auto* block = static_cast<unsigned char*>(MapAlignedPages(RECORD_BLOCK_BYTES, RECORD_BLOCK_BYTES));
+    if (block != nullptr) {
+        Poison(block, RECORD_BLOCK_BYTES);
     }
-    auto* start = static_cast<unsigned char*>(mapping);
-    auto* block = reinterpret_cast<unsigned char*>(RoundUp(reinterpret_cast<uintptr_t>(start), RECORD_BLOCK_BYTES));
-    if (block != start) {
-        munmap(start, static_cast<size_t>(block - start));
-    }
-    munmap(block + RECORD_BLOCK_BYTES,
-           static_cast<size_t>(start + 2 * RECORD_BLOCK_BYTES - (block + RECORD_BLOCK_BYTES)));
-    // Only a hint: without huge pages the block works on ordinary ones.
-    madvise(block, RECORD_BLOCK_BYTES, MADV_HUGEPAGE);
-    Poison(block, RECORD_BLOCK_BYTES);
     return block;
 }
 
@@ -65,7 +57,7 @@ void UnmapBlock(unsigned char* block)
 {
     // Poison left behind would fault whatever is mapped here next.
     Unpoison(block, RECORD_BLOCK_BYTES);
-    munmap(block, RECORD_BLOCK_BYTES);
+    UnmapAlignedPages(block, RECORD_BLOCK_BYTES);
 }
 
 struct Block {

@@ -1,10 +1,8 @@
 // System memory blocks: small ones from the heap, large ones mapped on huge-page boundaries.
 #include "platform/d3d9/system_memory.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/win32_base.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -12,8 +10,6 @@ namespace corvane::d3d9 {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
-
-size_t RoundUp(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
 
 } // namespace
 
@@ -38,7 +34,7 @@ SystemMemory& SystemMemory::operator=(SystemMemory&& other) noexcept
 void SystemMemory::Free()
 {
     if (mapped != 0) {
-        munmap(data, mapped);
+        UnmapAlignedPages(data, mapped);
     } else {
         std::free(data);
     }
@@ -55,30 +51,13 @@ bool SystemMemory::Allocate(size_t byteCount)
         size = data != nullptr ? byteCount : 0;
         return data != nullptr;
     }
-    const size_t length = RoundUp(byteCount, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
-    if (length > SIZE_MAX - kHugePage) {
+    auto* aligned = static_cast<BYTE*>(MapAlignedPages(byteCount, kHugePage));
+    if (aligned == nullptr) {
         return false;
     }
-    // Map a huge page more than needed, then give back the parts before the first huge-page
-    // boundary and after the block.
-    void* mapping = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) {
-        return false;
-    }
-    auto* start = static_cast<BYTE*>(mapping);
-    auto* aligned = reinterpret_cast<BYTE*>(RoundUp(reinterpret_cast<uintptr_t>(start), kHugePage));
-    if (aligned != start) {
-        munmap(start, static_cast<size_t>(aligned - start));
-    }
-    const size_t tail = static_cast<size_t>(start + length + kHugePage - (aligned + length));
-    if (tail != 0) {
-        munmap(aligned + length, tail);
-    }
-    // Only a hint: without huge pages the block still works on ordinary ones.
-    madvise(aligned, length, MADV_HUGEPAGE);
     data = aligned;
     size = byteCount;
-    mapped = length;
+    mapped = byteCount;
     return true;
 }
 
