@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,26 @@ inline D3DXMATRIX Translation(float x, float y, float z)
     D3DXMATRIX m;
     D3DXMatrixTranslation(&m, x, y, z);
     return m;
+}
+
+// A directional light as the default light tables give it: diffuse and specular colours
+// (alpha 0) and a direction.
+struct ExpectedLight {
+    float diffuse[3], specular[3], direction[3];
+};
+
+// The scene's first lights are the expected directional lights, byte for byte.
+inline void ExpectDirectionalLights(const Scene& scene, const std::vector<ExpectedLight>& expected)
+{
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {expected[i].diffuse[0], expected[i].diffuse[1], expected[i].diffuse[2], 0};
+        light.Specular = {expected[i].specular[0], expected[i].specular[1], expected[i].specular[2], 0};
+        light.Direction = {expected[i].direction[0], expected[i].direction[1], expected[i].direction[2]};
+        EXPECT_EQ(std::memcmp(&scene.lights[i], &light, sizeof light), 0);
+    }
 }
 
 // A world file of one mesh holding the surfaces, followed by the entities given (with the

@@ -353,23 +353,12 @@ TEST_F(SceneWorldFileTest, DefaultLightsOfAWorld)
 {
     ASSERT_TRUE(Load(WorldFileContent{}));
     ASSERT_EQ(scene->lightCount, 4u);
-    struct {
-        float diffuse[3], specular[3], direction[3];
-    } expected[] = {
-        {{1.0f, 0.92f, 0.82f}, {1.0f, 0.92f, 0.82f}, {0.819f, -0.573f, 0}},
-        {{0.4f, 0.4f, 0.4f}, {0.6f, 0.6f, 0.6f}, {-0.819f, -0.573f, 0}},
-        {{0.8f, 0.8f, 0.8f}, {0, 0, 0}, {0, 0.707107f, -0.707107f}},
-        {{0.6f, 0.6f, 0.6f}, {0, 0, 0}, {0, 0.707107f, 0.707107f}},
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {expected[i].diffuse[0], expected[i].diffuse[1], expected[i].diffuse[2], 0};
-        light.Specular = {expected[i].specular[0], expected[i].specular[1], expected[i].specular[2], 0};
-        light.Direction = {expected[i].direction[0], expected[i].direction[1], expected[i].direction[2]};
-        EXPECT_EQ(std::memcmp(&scene->lights[i], &light, sizeof light), 0);
-    }
+    ExpectDirectionalLights(*scene, {
+                                        {{1.0f, 0.92f, 0.82f}, {1.0f, 0.92f, 0.82f}, {0.819f, -0.573f, 0}},
+                                        {{0.4f, 0.4f, 0.4f}, {0.6f, 0.6f, 0.6f}, {-0.819f, -0.573f, 0}},
+                                        {{0.8f, 0.8f, 0.8f}, {0, 0, 0}, {0, 0.707107f, -0.707107f}},
+                                        {{0.6f, 0.6f, 0.6f}, {0, 0, 0}, {0, 0.707107f, 0.707107f}},
+                                    });
 }
 
 TEST_F(SceneWorldFileTest, TheFirstAuthoredSkyBoxIsBuiltAndEachImageLoadedOnce)

@@ -94,23 +94,12 @@ TEST_F(SceneXFileTest, AModelGetsFourLightsOfItsOwnWhateverAFailedWorldLoadLeft)
     const std::string path = folder.Write("car.x", ModelText(QuadMeshText("Body", "1;0;0;1")));
     ASSERT_TRUE(scene->LoadXFile(path.c_str()));
     ASSERT_EQ(scene->lightCount, 4u);
-    struct {
-        float diffuse[3], specular[3], direction[3];
-    } expected[] = {
-        {{1.0f, 0.92f, 0.82f}, {1.0f, 0.92f, 0.82f}, {0.819f, -0.573f, 0}},
-        {{0.2f, 0.2f, 0.2f}, {0.3f, 0.3f, 0.3f}, {-0.819f, -0.573f, 0}},
-        {{0.2f, 0.2f, 0.2f}, {0, 0, 0}, {0, 0.707107f, 0.707107f}},
-        {{0.1f, 0.05f, 0.05f}, {0.6f, 0.6f, 0.6f}, {0, -0.707107f, 0.707107f}},
-    };
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {expected[i].diffuse[0], expected[i].diffuse[1], expected[i].diffuse[2], 0};
-        light.Specular = {expected[i].specular[0], expected[i].specular[1], expected[i].specular[2], 0};
-        light.Direction = {expected[i].direction[0], expected[i].direction[1], expected[i].direction[2]};
-        EXPECT_EQ(std::memcmp(&scene->lights[i], &light, sizeof light), 0);
-    }
+    ExpectDirectionalLights(*scene, {
+                                        {{1.0f, 0.92f, 0.82f}, {1.0f, 0.92f, 0.82f}, {0.819f, -0.573f, 0}},
+                                        {{0.2f, 0.2f, 0.2f}, {0.3f, 0.3f, 0.3f}, {-0.819f, -0.573f, 0}},
+                                        {{0.2f, 0.2f, 0.2f}, {0, 0, 0}, {0, 0.707107f, 0.707107f}},
+                                        {{0.1f, 0.05f, 0.05f}, {0.6f, 0.6f, 0.6f}, {0, -0.707107f, 0.707107f}},
+                                    });
 }
 
 TEST_F(SceneXFileTest, FilesThatAreNotModelsFailAndLeaveTheFolderSet)
