@@ -129,8 +129,9 @@ function(corvane_add_fuzzer name)
     set(label unit)
     set(timeout 300)
   endif()
+  # The leak check's options are those of tests/support/TestMain.cpp, which says why.
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout}
-      ENVIRONMENT "CORVANE_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1")
+      ENVIRONMENT "CORVANE_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
   if(ARG_SEED_GENERATOR)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${name}_seeds)
     set_tests_properties(${name}_seeds_generate PROPERTIES LABELS ${label})

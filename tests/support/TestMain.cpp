@@ -20,6 +20,11 @@ int main(int argc, char** argv)
 }
 
 // Read by the sanitizer runtimes at start-up; ASAN_OPTIONS and UBSAN_OPTIONS still override
-// them. A leak fails the test; undefined behaviour stops it with a stack trace.
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+// them. A leak fails the test; undefined behaviour stops it with a stack trace. The leak
+// check does not follow __tls_get_addr: with this glibc it can record a stale dynamic TLS
+// range of a driver that EGL loaded and unloaded, and its scan at exit then faults on it.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0";
+}
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
