@@ -186,7 +186,46 @@ void ScaleToWorldUnits(ObjMesh& mesh)
 // the pipeline time target covers.
 enum class MeshKind { kShared, kGrid };
 
-void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError, corvane::bench::TargetReport& report)
+// Every mesh is timed before any error is measured: the error measurement's large
+// allocations would otherwise leave the heap in a state that slows the next mesh's timing.
+enum class Pass { kTiming, kError };
+
+// The Hausdorff error of the progressive mesh at 10% and 1% of the faces beside
+// meshoptimizer's simplification of the same welded, ordered faces to the same counts.
+void MeasureError(const std::string& name, MeshKind kind, uint32_t faces, const TriangleSoup& welded,
+                  const TriangleSoup& ordered, double diagonal, ID3DXPMesh* pmesh, corvane::bench::TargetReport& report)
+{
+    std::vector<uint32_t> simplified(ordered.indices.size());
+    for (double fraction : {0.10, 0.01}) {
+        const uint32_t target = uint32_t(faces * fraction);
+        auto start = Clock::now();
+        pmesh->SetNumFaces(target);
+        const double levelSeconds = Seconds(start);
+        const uint32_t pmFaces = pmesh->GetNumFaces();
+        const TriangleSoup lod = SoupOf(pmesh, pmFaces);
+        const double pmError = corvane::bench::HausdorffDistance(welded, lod, kHausdorffSamples) / diagonal;
+        start = Clock::now();
+        const size_t count = meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(),
+                                              ordered.positions.data(), ordered.positions.size() / 3, 12,
+                                              size_t(pmFaces) * 3, FLT_MAX, 0, nullptr);
+        const double simplifySeconds = Seconds(start);
+        simplified.resize(count);
+        const double referenceError =
+            corvane::bench::HausdorffDistance(welded, Reindexed(ordered, simplified), kHausdorffSamples) / diagonal;
+        simplified.resize(ordered.indices.size());
+        std::printf(
+            "  %4.0f%%: PM %6u faces error %.5f (SetNumFaces %.4f s) | meshopt %6zu faces error %.5f in %.3f s"
+            " | ratio %.2f\n",
+            fraction * 100, pmFaces, pmError, levelSeconds, count / 3, referenceError, simplifySeconds,
+            pmError / referenceError);
+        if (kind == MeshKind::kShared && fraction == 0.10) {
+            report.AtMost("error at 10% of the faces / meshopt, " + name, pmError / referenceError, kErrorLimit);
+        }
+    }
+    pmesh->SetNumFaces(UINT32_MAX);
+}
+
+void Run(const std::string& name, ObjMesh obj, MeshKind kind, Pass pass, corvane::bench::TargetReport& report)
 {
     corvane::testing::RecordingDevice device;
     ScaleToWorldUnits(obj);
@@ -243,7 +282,7 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
     // meshoptimizer's simplification of the same welded, ordered faces.
     std::vector<uint32_t> simplified(ordered.indices.size());
     double generationSeconds = 0, referenceMinimumSeconds = 0;
-    {
+    if (pass == Pass::kTiming) {
         std::vector<DWORD> cleanedAdjacency(size_t(faces) * 3);
         ID3DXMesh* source = nullptr;
         if (SUCCEEDED(D3DXCleanMesh(D3DXCLEAN_SIMPLIFICATION, mesh.Plain(), mesh.AdjacencyData(), &source,
@@ -276,6 +315,12 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
     const double acmrPm16 = corvane::mesh::AverageCacheMissRatio({base.indices.data(), baseFaces}, baseVertices, 16);
     const double acmrPm32 = corvane::mesh::AverageCacheMissRatio({base.indices.data(), baseFaces}, baseVertices, 32);
 
+    if (pass == Pass::kError) {
+        std::printf("\n%s: error of the progressive mesh beside meshoptimizer's at the same face counts\n",
+                    name.c_str());
+        MeasureError(name, kind, faces, welded, ordered, diagonal, pmesh, report);
+        return;
+    }
     double total = 0;
     std::printf("\n%s: %u faces, %u vertices (%u after weld)\n", name.c_str(), faces, vertices, weldedVertices);
     for (const Stage& s : stages) {
@@ -301,39 +346,6 @@ void Run(const std::string& name, ObjMesh obj, MeshKind kind, bool measureError,
     if (kind == MeshKind::kShared) {
         report.AtMost("progressive mesh generation / meshopt simplify, " + name, generationRatio, kGenerationLimit);
     }
-    if (!measureError) {
-        if (kind == MeshKind::kShared) {
-            report.NotMeasured("error at 10% of the faces / meshopt, " + name, "run with --no-error");
-        }
-        return;
-    }
-    for (double fraction : {0.10, 0.01}) {
-        const uint32_t target = uint32_t(faces * fraction);
-        start = Clock::now();
-        pmesh->SetNumFaces(target);
-        const double levelSeconds = Seconds(start);
-        const uint32_t pmFaces = pmesh->GetNumFaces();
-        const TriangleSoup lod = SoupOf(pmesh, pmFaces);
-        const double pmError = corvane::bench::HausdorffDistance(welded, lod, kHausdorffSamples) / diagonal;
-        start = Clock::now();
-        const size_t count = meshopt_simplify(simplified.data(), ordered.indices.data(), ordered.indices.size(),
-                                              ordered.positions.data(), ordered.positions.size() / 3, 12,
-                                              size_t(pmFaces) * 3, FLT_MAX, 0, nullptr);
-        const double simplifySeconds = Seconds(start);
-        simplified.resize(count);
-        const double referenceError =
-            corvane::bench::HausdorffDistance(welded, Reindexed(ordered, simplified), kHausdorffSamples) / diagonal;
-        simplified.resize(ordered.indices.size());
-        std::printf(
-            "  %4.0f%%: PM %6u faces error %.5f (SetNumFaces %.4f s) | meshopt %6zu faces error %.5f in %.3f s"
-            " | ratio %.2f\n",
-            fraction * 100, pmFaces, pmError, levelSeconds, count / 3, referenceError, simplifySeconds,
-            pmError / referenceError);
-        if (kind == MeshKind::kShared && fraction == 0.10) {
-            report.AtMost("error at 10% of the faces / meshopt, " + name, pmError / referenceError, kErrorLimit);
-        }
-    }
-    pmesh->SetNumFaces(UINT32_MAX);
 }
 
 } // namespace
@@ -353,6 +365,7 @@ int main(int argc, char** argv)
     const std::string only = argc > 1 ? argv[1] : "";
     const bool measureError = !(argc > 2 && std::string(argv[2]) == "--no-error");
     corvane::bench::TargetReport report;
+    std::vector<std::pair<std::string, ObjMesh>> meshes;
     std::printf(
         "Hausdorff distance: every vertex plus %u area-weighted random points of each mesh, exact "
         "point-to-triangle distances, relative to the bounding-box diagonal.\n",
@@ -367,11 +380,22 @@ int main(int argc, char** argv)
             std::printf("%s: cannot be read\n", name.c_str());
             continue;
         }
-        Run(name, std::move(obj), MeshKind::kShared, measureError, report);
+        meshes.push_back({name, std::move(obj)});
     }
-    if (only.empty() || std::string("grid").find(only) != std::string::npos) {
-        const std::string name = "grid " + std::to_string(kGridSide) + " x " + std::to_string(kGridSide);
-        Run(name, Grid(kGridSide), MeshKind::kGrid, measureError, report);
+    for (const Pass pass : {Pass::kTiming, Pass::kError}) {
+        if (pass == Pass::kError && !measureError) {
+            for (const auto& [name, obj] : meshes) {
+                report.NotMeasured("error at 10% of the faces / meshopt, " + name, "run with --no-error");
+            }
+            break;
+        }
+        for (const auto& [name, obj] : meshes) {
+            Run(name, obj, MeshKind::kShared, pass, report);
+        }
+        if (only.empty() || std::string("grid").find(only) != std::string::npos) {
+            const std::string name = "grid " + std::to_string(kGridSide) + " x " + std::to_string(kGridSide);
+            Run(name, Grid(kGridSide), MeshKind::kGrid, pass, report);
+        }
     }
     return report.Finish();
 }
