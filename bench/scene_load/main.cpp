@@ -27,6 +27,7 @@
 
 #include "bench/support/BenchDevice.h"
 #include "bench/support/Targets.h"
+#include "bench/support/Timing.h"
 #include "platform/win32.h"
 #include "scene/PresizedMesh.h"
 #include "scene/Scene.h"
@@ -292,9 +293,8 @@ bool MeasureWorld(IDirect3DDevice9* device, const std::string& name, const std::
             return false;
         }
     }
-    std::sort(loads.begin(), loads.end());
     std::sort(staged.begin(), staged.end(), [](const Stages& a, const Stages& b) { return a.Total() < b.Total(); });
-    out->loadSeconds = loads[kRuns / 2];
+    out->loadSeconds = corvane::bench::Median(loads);
     out->stages = staged[kRuns / 2];
     return true;
 }

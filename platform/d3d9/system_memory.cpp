@@ -17,7 +17,7 @@ SystemMemory::~SystemMemory() { Free(); }
 
 SystemMemory::SystemMemory(SystemMemory&& other) noexcept
     : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)),
-      mapped(std::exchange(other.mapped, 0))
+      mapped(std::exchange(other.mapped, false))
 {}
 
 SystemMemory& SystemMemory::operator=(SystemMemory&& other) noexcept
@@ -26,21 +26,21 @@ SystemMemory& SystemMemory::operator=(SystemMemory&& other) noexcept
         Free();
         data = std::exchange(other.data, nullptr);
         size = std::exchange(other.size, 0);
-        mapped = std::exchange(other.mapped, 0);
+        mapped = std::exchange(other.mapped, false);
     }
     return *this;
 }
 
 void SystemMemory::Free()
 {
-    if (mapped != 0) {
-        UnmapAlignedPages(data, mapped);
+    if (mapped) {
+        UnmapAlignedPages(data, size);
     } else {
         std::free(data);
     }
     data = nullptr;
     size = 0;
-    mapped = 0;
+    mapped = false;
 }
 
 bool SystemMemory::Allocate(size_t byteCount)
@@ -57,7 +57,7 @@ bool SystemMemory::Allocate(size_t byteCount)
     }
     data = aligned;
     size = byteCount;
-    mapped = byteCount;
+    mapped = true;
     return true;
 }
 

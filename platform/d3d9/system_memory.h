@@ -33,7 +33,7 @@ private:
 
     BYTE* data = nullptr;
     size_t size = 0;
-    size_t mapped = 0; // length of the mapping, or 0 for a block from the heap
+    bool mapped = false; // from MapAlignedPages rather than the heap
 };
 
 } // namespace corvane::d3d9
