@@ -1,6 +1,7 @@
 // Application: the device's capabilities behind the Render States menu, and the render
 // states applied to the device.
 #include "app/Application.h"
+#include "app/FixedRenderStates.h"
 
 namespace {
 
@@ -125,13 +126,7 @@ void Application::SetupRenderStates()
         return;
     }
 
-    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-    device->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-    device->SetRenderState(D3DRS_AMBIENT, 0x000D0D0D);
+    SetFixedRenderStates(device);
 
     device->SetSamplerState(0, D3DSAMP_MINFILTER, minFilter);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, magFilter);
