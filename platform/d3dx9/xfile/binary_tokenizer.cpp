@@ -3,6 +3,7 @@
 #include "platform/d3dx9/xfile/binary_tokenizer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace corvane::xfile {
@@ -27,23 +28,14 @@ bool IsKeywordOrPunctuation(uint16_t code) { return (code >= 12 && code <= 18) |
 
 } // namespace
 
-bool BinaryTokenizer::TakeWord(uint16_t& value)
+template <typename Value>
+bool BinaryTokenizer::Take(Value& value)
 {
-    if (limit - cursor < 2) {
+    if (limit - cursor < static_cast<ptrdiff_t>(sizeof value)) {
         return false;
     }
-    std::memcpy(&value, cursor, 2);
-    cursor += 2;
-    return true;
-}
-
-bool BinaryTokenizer::TakeDword(uint32_t& value)
-{
-    if (limit - cursor < 4) {
-        return false;
-    }
-    std::memcpy(&value, cursor, 4);
-    cursor += 4;
+    std::memcpy(&value, cursor, sizeof value);
+    cursor += sizeof value;
     return true;
 }
 
@@ -56,14 +48,14 @@ void BinaryTokenizer::ReadToken(Token& token)
         token.kind = TokenKind::End;
         return;
     }
-    if (!TakeWord(code)) {
+    if (!Take(code)) {
         return;
     }
     switch (code) {
     case kName:
     case kString: {
         uint32_t length = 0;
-        if (!TakeDword(length) || length > kMaxNameLength || length > RemainingBytes()) {
+        if (!Take(length) || length > kMaxNameLength || length > RemainingBytes()) {
             return;
         }
         token.text.assign(reinterpret_cast<const char*>(cursor), length);
@@ -94,7 +86,7 @@ void BinaryTokenizer::ReadToken(Token& token)
     case kFloatList: {
         uint32_t count = 0;
         size_t elementBytes = code == kIntegerList ? 4 : floatBytes;
-        if (!TakeDword(count) || count > RemainingBytes() / elementBytes) {
+        if (!Take(count) || count > RemainingBytes() / elementBytes) {
             return;
         }
         listKind = code == kIntegerList ? ListKind::Integers : ListKind::Floats;

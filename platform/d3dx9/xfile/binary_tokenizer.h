@@ -36,8 +36,9 @@ private:
     // Makes sure a list with values left is open, reading past separators. False at a
     // token that is not a list or single integer.
     bool OpenList();
-    bool TakeWord(uint16_t& value);
-    bool TakeDword(uint32_t& value);
+    // Takes the next WORD or DWORD of the file; false when fewer bytes are left.
+    template <typename Value>
+    bool Take(Value& value);
 
     const uint8_t* cursor;
     const uint8_t* limit;
