@@ -112,6 +112,8 @@ private:
     PointClass Classify(uint32_t point);
     bool SeamBetween(const FanEdge& in, const FanEdge& out) const;
     void AddBoundaryPlanes();
+    // attributes: what moving the point's vertices onto the target's costs per squared step.
+    double CollapseCost(uint32_t point, uint32_t target, double attributes) const;
     bool BestCollapse(uint32_t point, Candidate* best);
     double AttributeDistance(uint32_t a, uint32_t b) const;
     void CollectWeightedComponents();
@@ -120,13 +122,16 @@ private:
 
     const SimplifyInput& in_;
     uint32_t vertexCount_, faceCount_, pointCount_ = 0;
-    std::vector<uint32_t> pointOf_;     // vertex -> point
-    std::vector<Vec3> positions_;       // point -> position
-    std::vector<Quadric> quadrics_;     // point
-    std::vector<float> pointWeight_;    // point: largest vertex weight of its wedges
-    std::vector<uint32_t> corners_;     // current vertex of every corner, three per face
-    std::vector<Vec3> originalNormal_;  // face
-    std::vector<Vec3> normal_;          // face, as it is now
+    std::vector<uint32_t> pointOf_;  // vertex -> point
+    std::vector<Vec3> positions_;    // point -> position
+    std::vector<Quadric> quadrics_;  // point
+    std::vector<float> pointWeight_; // point: largest vertex weight of its wedges
+    std::vector<uint32_t> corners_;  // current vertex of every corner, three per face
+    // Read together for every face a collapse moves, so kept side by side.
+    struct FaceNormals {
+        Vec3 now, original;
+    };
+    std::vector<FaceNormals> normals_;  // face
     PointFans fans_;                    // point -> corners at the point
     std::vector<uint32_t> cornerCount_; // point -> corners of faces still alive
     std::vector<PointClass> class_;     // point
@@ -179,13 +184,13 @@ Simplifier::Simplifier(const SimplifyInput& input)
     for (uint32_t v : corners_) {
         ++cornerCount_[pointOf_[v]];
     }
-    originalNormal_.resize(faceCount_);
+    normals_.resize(faceCount_);
     for (uint32_t f = 0; f < faceCount_; ++f) {
         const Vec3 a = PointPosition(pointOf_[corners_[3 * f]]);
         const Vec3 b = PointPosition(pointOf_[corners_[3 * f + 1]]);
         const Vec3 c = PointPosition(pointOf_[corners_[3 * f + 2]]);
         const Vec3 n = Cross(b - a, c - a);
-        originalNormal_[f] = n;
+        normals_[f] = {n, n};
         const double length = Length(n);
         if (!(length > 0) || !std::isfinite(length)) {
             continue;
@@ -218,7 +223,6 @@ Simplifier::Simplifier(const SimplifyInput& input)
         }
         extent_ = std::max({double(hi.x - lo.x), double(hi.y - lo.y), double(hi.z - lo.z)});
     }
-    normal_ = originalNormal_;
     CollectWeightedComponents();
     aliveFaces_ = faceCount_;
     aliveVertices_ = vertexCount_;
@@ -345,7 +349,7 @@ void Simplifier::AddBoundaryPlanes()
             // The plane through the edge, upright on its face, pulls both ends back to the edge.
             const Vec3 a = PointPosition(p), b = PointPosition(out.point);
             const Vec3 edge = b - a;
-            const Vec3 n = Cross(edge, originalNormal_[out.face]);
+            const Vec3 n = Cross(edge, normals_[out.face].original);
             const double length = Length(n);
             if (!(length > 0) || !std::isfinite(length)) {
                 continue;
@@ -415,27 +419,30 @@ double Simplifier::AttributeDistance(uint32_t a, uint32_t b) const
     return sum;
 }
 
+double Simplifier::CollapseCost(uint32_t point, uint32_t target, double attributes) const
+{
+    const Quadric& quadric = quadrics_[point];
+    const Vec3 to = PointPosition(target);
+    const Vec3 d = to - PointPosition(point);
+    double cost = quadric.Error(to) + Dot(d, d) * attributes;
+    // Per unit of the area the point stands for: a mean squared distance, comparable
+    // between points of large and small faces, as the largest distance is.
+    if (quadric.area > 0) {
+        cost /= quadric.area;
+    }
+    return cost * pointWeight_[point];
+}
+
 bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
 {
     const PointClass& pointClass = class_[point];
     if (pointClass.kind == PointKind::kLocked) {
         return false;
     }
-    const Quadric& quadric = quadrics_[point];
-    const Vec3 position = PointPosition(point);
     double bestCost = INFINITY;
     uint32_t bestTarget = kNoNeighbour;
-    // attributes: what moving the point's vertices onto the target's costs per squared step.
     auto consider = [&](uint32_t target, double attributes) {
-        const Vec3 to = PointPosition(target);
-        const Vec3 d = to - position;
-        double cost = quadric.Error(to) + Dot(d, d) * attributes;
-        // Per unit of the area the point stands for: a mean squared distance, comparable
-        // between points of large and small faces, as the largest distance is.
-        if (quadric.area > 0) {
-            cost /= quadric.area;
-        }
-        cost *= pointWeight_[point];
+        const double cost = CollapseCost(point, target, attributes);
         if (cost < bestCost) {
             bestCost = cost;
             bestTarget = target;
@@ -458,7 +465,7 @@ bool Simplifier::BestCollapse(uint32_t point, Candidate* best)
         GatherEdges(point);
         double fanArea = 0;
         for (const FanEdge& e : outgoing_) {
-            fanArea += 0.5 * Length(originalNormal_[e.face]);
+            fanArea += 0.5 * Length(normals_[e.face].original);
         }
         auto considerEdge = [&](const FanEdge& e) {
             if (interior || e.point == pointClass.ends[0] || e.point == pointClass.ends[1]) {
@@ -506,9 +513,14 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
     bool possible = true;
     neighbours_.clear();
     fromCorners_.clear();
+    // What a collapse reads lies scattered over the mesh: asked for early, the reads of the
+    // quadrics and of the normals of the moved faces overlap the walk along the fan.
+    __builtin_prefetch(&quadrics_[from]);
+    __builtin_prefetch(&quadrics_[to]);
     fans_.ForEach(from, [&](uint32_t c) {
         fromCorners_.push_back(c);
         const uint32_t f = c / 3;
+        __builtin_prefetch(&normals_[f]);
         uint32_t wedgeTo = kNoNeighbour, far = kNoNeighbour;
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t v = corners_[3 * f + k];
@@ -567,13 +579,13 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         if (movedWedge(corners_[c]) == kNoNeighbour) {
             return false;
         }
-        const Vec3 before = normal_[f];
+        const Vec3 before = normals_[f].now, original = normals_[f].original;
         const Vec3 after = movedNormals_[i] = FaceNormal(f, from, target);
         if (Dot(before, before) > 0 &&
             Dot(before, after) <= kMinTurnCosine * std::sqrt(double(Dot(before, before)) * Dot(after, after))) {
             return false;
         }
-        if (Dot(originalNormal_[f], after) <= 0 && Dot(originalNormal_[f], originalNormal_[f]) > 0) {
+        if (Dot(original, after) <= 0 && Dot(original, original) > 0) {
             return false;
         }
         if (!(Dot(after, after) > 0)) {
@@ -625,33 +637,44 @@ bool Simplifier::Collapse(uint32_t from, uint32_t to)
         const uint32_t c = fromCorners_[i];
         if (fans_.FaceAlive(c / 3)) {
             corners_[c] = movedWedge(corners_[c]);
-            normal_[c / 3] = movedNormals_[i];
+            normals_[c / 3].now = movedNormals_[i];
         }
     }
     fans_.Merge(from, to);
     cornerCount_[to] += cornerCount_[from] - 2 * removedCount;
     cornerCount_[from] = 0;
     best_[from].to = kNoNeighbour;
-    // The points of the moved fan see new faces, and `to` a new quadric.
-    for (uint32_t p : neighbours_) {
-        stale_[p] = 1;
-    }
     quadrics_[to].Add(quadrics_[from]);
     pointWeight_[to] = std::max(pointWeight_[to], pointWeight_[from]);
     touchedPass_[from] = touchedPass_[to] = pass_;
     aliveFaces_ -= removedCount;
     aliveVertices_ -= moveCount;
     ++step_;
-    // An interior point stays interior: its faces share one wedge and one attribute id, so
-    // the edges that a collapse joins at it match. Only border, seam and locked points that
-    // saw the fan change are classified again.
-    const uint32_t classStamp = NextStamp();
+    // The points of the moved fan lost `from` as a neighbour and gained `to`, and `to` has a
+    // new quadric. An interior point stays interior: its faces share one wedge and one
+    // attribute id, so the edges that a collapse joins at it match; when only the two points
+    // decide a cost, its best collapse is the old one or the one onto `to`, unless the old
+    // one led to `from`. Border, seam and locked points are classified again.
+    const uint32_t neighbourStamp = NextStamp();
     for (uint32_t p : neighbours_) {
-        if (mark_[p] == classStamp || class_[p].kind == PointKind::kInterior) {
+        if (mark_[p] == neighbourStamp) {
             continue;
         }
-        mark_[p] = classStamp;
-        class_[p] = Classify(p);
+        mark_[p] = neighbourStamp;
+        if (class_[p].kind != PointKind::kInterior) {
+            class_[p] = Classify(p);
+            stale_[p] = 1;
+            continue;
+        }
+        Candidate& best = best_[p];
+        if (p == to || stale_[p] || !weighted_.empty() || best.to == kNoNeighbour || best.to == from) {
+            stale_[p] = 1;
+            continue;
+        }
+        const float cost = float(CollapseCost(p, to, 0));
+        if (cost < best.cost) {
+            best = {cost, p, to};
+        }
     }
     return true;
 }
@@ -710,10 +733,11 @@ CollapseSequence Simplifier::Run()
                     if (firstOnly) {
                         return;
                     }
-                } else {
+                } else if (Candidate& best = best_[c->from]; best.to == c->to && best.cost == c->cost) {
                     // Refused collapses are not offered again until the point's fan changes or
-                    // the passes run out of collapses.
-                    best_[c->from].to = kNoNeighbour;
+                    // the passes run out of collapses. (A point whose best collapse changed
+                    // during the pass keeps the new one.)
+                    best.to = kNoNeighbour;
                     refused_.push_back(c->from);
                 }
             }
