@@ -8,6 +8,7 @@
 // 2 GiB or more are refused as bad files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,16 @@ protected:
             return bytes;
         }
         return nullptr;
+    }
+    // As many whole entries of entrySize bytes as the buffer holds, at most maxCount,
+    // consumed: their bytes, with *count set to how many; null and 0 when it holds not one
+    // (or entrySize is 0). A reader of many entries then walks them with a pointer of its
+    // own, which the compiler can keep in a register while the entries are stored away.
+    const uint8_t* TakeBufferedEntries(size_t entrySize, size_t maxCount, size_t* count)
+    {
+        const size_t held = entrySize == 0 ? 0 : std::min((bufferFill - bufferPos) / entrySize, maxCount);
+        *count = held;
+        return held == 0 ? nullptr : TakeBuffered(held * entrySize);
     }
     // Bytes from the current position to the chunk's footer; negative past it.
     int64_t BytesLeftInChunk(const OpenChunk* chunk);

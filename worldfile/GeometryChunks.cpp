@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
+#include "worldfile/StreamedVertexWriter.h"
 #include "worldfile/WorldFileLoader.h"
 
 namespace {
+
+using corvane::worldfile::StreamedVertexWriter;
 
 constexpr uint32_t MESH_TRANSFORM = 0x01;
 constexpr uint32_t MESH_BOUNDS = 0x02;
@@ -89,10 +93,19 @@ constexpr TexCoordLayout DEFAULT_SETS(1, DEFAULT_DIMS);
 // read without a test per part; taken from the list for any other.
 template <uint32_t Flags>
 struct FixedShape {
+    static_assert(Flags & VERTEX_POSITION);
     static constexpr bool Has(uint32_t part) { return (Flags & part) != 0; }
     static constexpr bool HasSets() { return Has(VERTEX_TEXCOORDS); }
     static constexpr const TexCoordLayout& Sets() { return DEFAULT_SETS; }
     static constexpr size_t SetBytes() { return 2 * sizeof(float); }
+    // Makes the vertex at target, memory that holds none, from its bytes in the file.
+    static void Write(StreamedVertexWriter& writer, SurfaceVertex* target, const uint8_t* bytes)
+    {
+        constexpr size_t normalOffset = 3 * sizeof(float);
+        constexpr size_t setOffset = normalOffset + (Has(VERTEX_NORMAL) ? 3 * sizeof(float) : 0);
+        writer.Write(target, bytes, Has(VERTEX_NORMAL) ? bytes + normalOffset : nullptr,
+                     HasSets() ? bytes + setOffset : nullptr);
+    }
 };
 struct ListShape {
     uint32_t flags;
@@ -361,19 +374,37 @@ void WorldFileLoader::ReadVertexList(const OpenChunk* chunk, MeshSurface* surfac
         layout.bytes += 4u * dims[i];
     }
     auto readVertices = [&](const auto& shape) {
-        return surface->AddVertices(count, [&](SurfaceVertex& vertex) {
-            // A vertex the read buffer holds whole is taken in place; one that crosses the
-            // buffer's end is read part by part. Both take the parts in the same order.
-            if (const uint8_t* bytes = TakeBuffered(vertexSize)) {
-                ReadVertex(vertex, shape, [&bytes](void* target, size_t size) {
+        // Vertices the read buffer holds whole are taken in place, a run at a time: those of a
+        // fixed shape written to their records at once, others part by part like a vertex that
+        // crosses the buffer's end. All take the parts in the same order.
+        size_t given = 0, runLeft = 0;
+        const uint8_t* run = nullptr;
+        StreamedVertexWriter writer;
+        return surface->ConstructVertices(count, [&](SurfaceVertex* record) {
+            if (runLeft == 0) {
+                run = TakeBufferedEntries(vertexSize, count - given, &runLeft);
+            }
+            ++given;
+            if (runLeft == 0) {
+                ReadVertex(*new (record) SurfaceVertex(), shape,
+                           [this](void* target, size_t size) { ReadExact(target, size); });
+            } else {
+                const uint8_t* bytes = run;
+                run += vertexSize;
+                --runLeft;
+                if constexpr (!std::is_same_v<std::decay_t<decltype(shape)>, ListShape>) {
+                    if (!conform) {
+                        shape.Write(writer, record, bytes);
+                        return;
+                    }
+                }
+                ReadVertex(*new (record) SurfaceVertex(), shape, [&bytes](void* target, size_t size) {
                     std::memcpy(target, bytes, size);
                     bytes += size;
                 });
-            } else {
-                ReadVertex(vertex, shape, [this](void* target, size_t size) { ReadExact(target, size); });
             }
             if (conform) {
-                ConformCoordinates(vertex, layout.sets, *surface);
+                ConformCoordinates(*record, layout.sets, *surface);
             }
         });
     };

@@ -46,6 +46,10 @@ struct TexCoordLayout {
     size_t HeapBytes() const;
 };
 
+namespace corvane::worldfile {
+class StreamedVertexWriter;
+}
+
 struct SurfaceVertex {
     float position[3];
     uint32_t auxValueA;
@@ -103,6 +107,7 @@ struct SurfaceVertex {
 
 private:
     friend struct TexCoordLayout;
+    friend class corvane::worldfile::StreamedVertexWriter;
 
     void FreeTexCoordSets()
     {
@@ -169,6 +174,13 @@ public:
     template <typename Fill>
     int AddVertices(uint16_t n, Fill&& fill)
     {
+        return ConstructVertices(n, [&fill](SurfaceVertex* record) { fill(*new (record) SurfaceVertex()); });
+    }
+    // The same, handing over the memory of each new vertex instead: construct(SurfaceVertex*)
+    // makes a vertex there, in whatever way (even when it throws after).
+    template <typename Construct>
+    int ConstructVertices(uint16_t n, Construct&& construct)
+    {
         const int first = ReserveVertices(n);
         if (first < 0) {
             return -1;
@@ -179,7 +191,7 @@ public:
         int next = first;
         try {
             for (; next < end; ++next) {
-                fill(*new (storage + next) SurfaceVertex());
+                construct(storage + next);
             }
         } catch (...) {
             while (++next < end) {

@@ -23,6 +23,7 @@ set(cases
   "platform/d3dx9/texture/image.h|refused|"
   "platform/d3dx9/xfile/parser.h|refused|"
   "worldfile/RecordMemory.h|refused|"
+  "worldfile/StreamedVertexWriter.h|refused|"
   "scene/NoThrowCall.h|refused|"
   "platform/d3d9/testing.h|refused|"
   "platform/d3d9/testing.h|compiles|CORVANE_TESTING"
