@@ -11,9 +11,10 @@
 
 namespace corvane::d3d9 {
 
-// A block of zeroed bytes. Blocks of a huge page and more are mapped fresh from the kernel on
-// a huge-page boundary and advised to use huge pages: a 16 MB texture level then costs a few
-// page faults to fill instead of thousands, and little to free.
+// A block of zeroed bytes. Blocks of a huge page and more are mapped from the kernel on a
+// huge-page boundary and advised to use huge pages: a 16 MB texture level then costs a few
+// page faults to fill instead of thousands. Freed, such a block is kept a while for the next
+// block of its size, which it serves cleared instead of mapping fresh pages.
 class SystemMemory {
 public:
     SystemMemory() = default;

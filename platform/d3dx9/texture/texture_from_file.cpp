@@ -111,41 +111,79 @@ struct LevelSource {
     bool opaque = false;
 };
 
-// Writes a level into its locked memory and, unless next is null, makes the next level from
-// it, a band of rows at a time: each band is still in cache when it is halved, and bands go
-// to every core. Bands are whole rows of 4x4 blocks and pairs of rows, so the result is that
-// of converting and halving the level whole. Stored rows need dest rows packed (pitch
-// width * 4).
-void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UINT height, uint8_t* dest, size_t pitch,
-                     uint32_t* next)
+// A level being filled: its size, its locked memory, and where the next level's pixels go
+// (null for the texture's last level).
+struct LevelTarget {
+    UINT width = 0;
+    UINT height = 0;
+    uint8_t* dest = nullptr;
+    size_t pitch = 0;
+    uint32_t* next = nullptr;
+};
+
+// Writes rows [y, y + rows) of a level into its locked memory and, unless next is null, halves
+// their pairs into the next level's rows from y / 2. Rows start on a 4x4 block row. Stored
+// rows need dest rows packed (pitch width * 4).
+void ConvertAndHalveRows(D3DFORMAT format, const LevelSource& source, const LevelTarget& level, UINT y, UINT rows)
+{
+    const size_t first = static_cast<size_t>(y) * level.width, count = static_cast<size_t>(rows) * level.width;
+    const uint32_t* pixels = source.pixels + first;
+    if (source.pixels == nullptr) {
+        uint32_t* stored = reinterpret_cast<uint32_t*>(level.dest) + first;
+        std::memcpy(stored, source.storedRows + first * 4, count * 4);
+        if (source.opaque || format == D3DFMT_X8R8G8B8) {
+            for (size_t i = 0; i < count; ++i) {
+                stored[i] |= 0xFF000000u;
+            }
+        }
+        pixels = stored;
+    } else {
+        corvane::texture::ConvertPixels(format, pixels, level.width, rows,
+                                        level.dest + (IsBlockFormat(format) ? y / 4 : y) * level.pitch, level.pitch);
+    }
+    // A level one row high halves along its width alone; otherwise an odd last row has no
+    // share in the next level.
+    const UINT pairedRows = level.height == 1 ? 1 : rows & ~1u;
+    if (level.next != nullptr && pairedRows > 0) {
+        corvane::texture::HalveBox(pixels, level.width, pairedRows,
+                                   level.next + static_cast<size_t>(y / 2) * std::max(1u, level.width / 2));
+    }
+}
+
+// How many levels from one of width x height share its bands: those after it while they are
+// large enough to spread over the cores and the level above them pairs its rows.
+UINT GroupSize(UINT levels, UINT width, UINT height)
+{
+    UINT count = 1;
+    while (count < levels && height >= 2 && size_t{std::max(1u, width / 2)} * (height / 2) >= kParallelPixels) {
+        width = std::max(1u, width / 2);
+        height /= 2;
+        ++count;
+    }
+    return count;
+}
+
+// Fills a group of levels, each made from the one before, a band of the first level's rows at
+// a time: the band is written and halved, the rows it made in the next level are written and
+// halved in turn while still in cache, and so down the group; bands go to every core. Bands
+// are whole rows of 4x4 blocks and pairs of rows at every level of the group, so the result
+// is that of converting and halving each level whole.
+void ConvertAndHalveGroup(D3DFORMAT format, const LevelSource& top, const LevelTarget* group, UINT count)
 {
     constexpr size_t kBandBytes = 32 * 1024;
-    const UINT bandRows = std::max<UINT>(4, static_cast<UINT>(kBandBytes / (size_t{width} * 4)) & ~3u);
+    const UINT width = group[0].width, height = group[0].height;
+    const UINT unit = 4u << (count - 1);
+    const UINT bandRows = std::max(unit, static_cast<UINT>(kBandBytes / (size_t{width} * 4)) / unit * unit);
     const size_t bands = (height + bandRows - 1) / bandRows;
-    const size_t halfWidth = std::max(1u, width / 2);
     const auto band = [&](size_t index) {
-        const UINT y = static_cast<UINT>(index) * bandRows;
-        const UINT rows = std::min(bandRows, height - y);
-        const size_t first = static_cast<size_t>(y) * width, count = static_cast<size_t>(rows) * width;
-        const uint32_t* pixels = source.pixels + first;
-        if (source.pixels == nullptr) {
-            uint32_t* level = reinterpret_cast<uint32_t*>(dest) + first;
-            std::memcpy(level, source.storedRows + first * 4, count * 4);
-            if (source.opaque || format == D3DFMT_X8R8G8B8) {
-                for (size_t i = 0; i < count; ++i) {
-                    level[i] |= 0xFF000000u;
-                }
-            }
-            pixels = level;
-        } else {
-            corvane::texture::ConvertPixels(format, pixels, width, rows,
-                                            dest + (IsBlockFormat(format) ? y / 4 : y) * pitch, pitch);
-        }
-        // A level one row high halves along its width alone; otherwise an odd last row has no
-        // share in the next level.
-        const UINT pairedRows = height == 1 ? 1 : rows & ~1u;
-        if (next != nullptr && pairedRows > 0) {
-            corvane::texture::HalveBox(pixels, width, pairedRows, next + y / 2 * halfWidth);
+        UINT y = static_cast<UINT>(index) * bandRows;
+        UINT rows = std::min(bandRows, height - y);
+        LevelSource source = top;
+        for (UINT level = 0; level < count && rows > 0; ++level) {
+            ConvertAndHalveRows(format, source, group[level], y, rows);
+            source = LevelSource{group[level].next};
+            y /= 2;
+            rows /= 2;
         }
     };
     if (size_t{width} * height >= kParallelPixels) {
@@ -157,25 +195,52 @@ void ConvertAndHalve(D3DFORMAT format, const LevelSource& source, UINT width, UI
     }
 }
 
-// Fills every level from the top one.
+// Unlocks levels [first, end) of the texture; the first failure, if any.
+HRESULT UnlockLevels(IDirect3DTexture9* texture, UINT first, UINT end)
+{
+    HRESULT result = D3D_OK;
+    for (UINT level = first; level < end; ++level) {
+        const HRESULT unlocked = texture->UnlockRect(level);
+        if (SUCCEEDED(result)) {
+            result = unlocked;
+        }
+    }
+    return result;
+}
+
+// Fills every level from the top one, a group of levels at a time.
 HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, LevelSource top, UINT width, UINT height)
 {
-    corvane::texture::PixelBuffer halves[2], copy;
-    LevelSource source = top;
+    std::vector<LevelTarget> targets(levels);
+    std::vector<corvane::texture::PixelBuffer> halves(levels - 1);
     for (UINT level = 0; level < levels; ++level) {
-        uint32_t* next = nullptr;
+        targets[level].width = width;
+        targets[level].height = height;
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
         if (level + 1 < levels) {
-            halves[level % 2].resize(static_cast<size_t>(std::max(1u, width / 2)) * std::max(1u, height / 2));
-            next = halves[level % 2].data();
+            halves[level].resize(size_t{width} * height);
+            targets[level].next = halves[level].data();
         }
-        D3DLOCKED_RECT locked{};
-        HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
-        if (FAILED(result)) {
-            return result;
+    }
+    corvane::texture::PixelBuffer copy;
+    LevelSource source = top;
+    for (UINT first = 0; first < levels;) {
+        const UINT end = first + GroupSize(levels - first, targets[first].width, targets[first].height);
+        for (UINT level = first; level < end; ++level) {
+            D3DLOCKED_RECT locked{};
+            const HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
+            if (FAILED(result)) {
+                UnlockLevels(texture, first, level);
+                return result;
+            }
+            targets[level].dest = static_cast<uint8_t*>(locked.pBits);
+            targets[level].pitch = static_cast<size_t>(locked.Pitch);
         }
-        if (source.pixels == nullptr && static_cast<size_t>(locked.Pitch) != size_t{width} * 4) {
+        const LevelTarget& head = targets[first];
+        if (source.pixels == nullptr && head.pitch != size_t{head.width} * 4) {
             // Rows the level does not pack: the stored pixels go through a copy of their own.
-            copy.resize(size_t{width} * height);
+            copy.resize(size_t{head.width} * head.height);
             std::memcpy(copy.data(), source.storedRows, copy.size() * 4);
             if (source.opaque) {
                 for (uint32_t& pixel : copy) {
@@ -184,15 +249,13 @@ HRESULT FillLevels(IDirect3DTexture9* texture, D3DFORMAT format, UINT levels, Le
             }
             source.pixels = copy.data();
         }
-        ConvertAndHalve(format, source, width, height, static_cast<uint8_t*>(locked.pBits),
-                        static_cast<size_t>(locked.Pitch), next);
-        result = texture->UnlockRect(level);
+        ConvertAndHalveGroup(format, source, &head, end - first);
+        const HRESULT result = UnlockLevels(texture, first, end);
         if (FAILED(result)) {
             return result;
         }
-        source = LevelSource{next};
-        width = std::max(1u, width / 2);
-        height = std::max(1u, height / 2);
+        source = LevelSource{targets[end - 1].next};
+        first = end;
     }
     return D3D_OK;
 }

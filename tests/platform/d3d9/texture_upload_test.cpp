@@ -110,10 +110,12 @@ TEST_F(TextureUploadTest, LevelOfDetailSetBeforeTheFirstDrawHolds)
     texture->Release();
 }
 
-// Small levels come from the heap, large ones from fresh mappings; both start zeroed and draw.
+// Small levels come from the heap, large ones from fresh mappings or from those of released
+// textures; all start zeroed, the second large texture after the first filled its levels and
+// gave them back, and all draw.
 TEST_F(TextureUploadTest, NewLevelsReadAsZeroAndLargeLevelsDraw)
 {
-    for (const UINT size : {4u, 1024u}) {
+    for (const UINT size : {4u, 1024u, 1024u}) {
         SCOPED_TRACE(size);
         IDirect3DTexture9* texture = nullptr;
         ASSERT_EQ(device->CreateTexture(size, size, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);

@@ -118,8 +118,10 @@ std::vector<uint32_t> HalveWhole(const std::vector<uint32_t>& pixels, uint32_t w
 
 TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
 {
-    // Several bands of rows per level at 600 and 1024 wide, with detail down to single
+    // Several bands of rows per level at 600, 1024 and 1030 wide, with detail down to single
     // pixels so any row or band put out of place changes the halved levels; alpha varies too.
+    // Large levels are halved in the bands of the level above them, down two levels at 1030
+    // with an odd 515 between.
     // DDS files of 32-bit pixels go straight into A8R8G8B8 and X8R8G8B8 levels of their own
     // size (an X8R8G8B8 file's alpha bytes carry nothing and read as opaque); the PNG and the
     // scaled sizes are decoded first. Every way gives the levels of converting and halving the
@@ -153,7 +155,7 @@ TEST_F(TextureLoad, LevelsSpanningManyRowBandsMatchWholeLevelFiltering)
         UINT height;
     };
     for (const File& file : files) {
-        for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}}) {
+        for (Case c : {Case{D3DX_DEFAULT_NONPOW2, 600, 500}, Case{D3DX_DEFAULT, 1024, 512}, Case{1030, 1030, 1030}}) {
             std::vector<uint32_t> reference = file.decoded->pixels;
             if (c.width != picture.width || c.height != picture.height) {
                 corvane::texture::PixelBuffer resized;
