@@ -97,6 +97,9 @@ uint32_t FindRoot(std::vector<uint32_t>& parent, uint32_t v)
 
 void Join(std::vector<uint32_t>& parent, uint32_t a, uint32_t b)
 {
+    if (a == b) {
+        return; // the usual case across an edge of a welded mesh: nothing to walk
+    }
     a = FindRoot(parent, a);
     b = FindRoot(parent, b);
     if (a < b) {
