@@ -195,17 +195,23 @@ bool BinaryTokenizer::ReadFloat(float& value)
     return true;
 }
 
+size_t BinaryTokenizer::CopyRun(void* values, size_t count)
+{
+    // An open list's values lie within the bytes (checked when it was opened).
+    const size_t run = std::min<size_t>(count, listLeft);
+    std::memcpy(values, cursor, run * 4);
+    cursor += run * 4;
+    listLeft -= static_cast<uint32_t>(run);
+    return run;
+}
+
 bool BinaryTokenizer::ReadIntegers(uint32_t* values, size_t count)
 {
     while (count > 0) {
         if (!OpenList() || listKind != ListKind::Integers) {
             return false;
         }
-        // An open list's values lie within the bytes (checked when it was opened).
-        const size_t run = std::min<size_t>(count, listLeft);
-        std::memcpy(values, cursor, run * 4);
-        cursor += run * 4;
-        listLeft -= static_cast<uint32_t>(run);
+        const size_t run = CopyRun(values, count);
         values += run;
         count -= run;
     }
@@ -227,10 +233,7 @@ bool BinaryTokenizer::ReadFloats(float* values, size_t count)
             --count;
             continue;
         }
-        const size_t run = std::min<size_t>(count, listLeft);
-        std::memcpy(values, cursor, run * 4);
-        cursor += run * 4;
-        listLeft -= static_cast<uint32_t>(run);
+        const size_t run = CopyRun(values, count);
         values += run;
         count -= run;
     }

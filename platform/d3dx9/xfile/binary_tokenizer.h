@@ -39,6 +39,9 @@ private:
     // Takes the next WORD or DWORD of the file; false when fewer bytes are left.
     template <typename Value>
     bool Take(Value& value);
+    // Copies up to count 4-byte values of the open list into values as they are; returns
+    // how many it copied.
+    size_t CopyRun(void* values, size_t count);
 
     const uint8_t* cursor;
     const uint8_t* limit;
